@@ -1,0 +1,41 @@
+// The report: its title block and the layout that every check section follows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scenario/scenario_tables.h"
+
+inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr std::string_view kNothingFound = "（該当なし）";
+
+// The report under construction: lines separated by CR LF, no line end after the last.
+struct ReportText {
+    std::string text;
+    bool hasEntryLines = false;  // some section has a finding
+};
+
+// The 53 asterisks, the tool's title and the 53 asterisks again, as the report's first lines.
+void AppendTitleBlock(ReportText& report);
+
+// One check section: an empty line, the heading, then one line per finding, or "（該当なし）"
+// when Finish is reached without any.
+class ReportSection {
+public:
+    ReportSection(ReportText& report, std::string_view heading);
+    ReportSection(const ReportSection&) = delete;
+    ReportSection& operator=(const ReportSection&) = delete;
+
+    // A finding: its text goes on a line of its own.
+    void AddEntry(std::string_view entry);
+    // A fixed line of the section that is no finding, such as a note under the heading.
+    void AddFixedLine(std::string_view line);
+    void Finish();
+
+private:
+    ReportText& report;
+    bool found = false;
+};
+
+// Appends the title block and the check sections for the tables.
+void BuildReport(const ScenarioTables& tables, ReportText& report);

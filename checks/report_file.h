@@ -1,0 +1,19 @@
+// Writing the report file: encoded in CP932, replaced only by a complete new file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "checks/report.h"
+
+// check.txt in the given folder.
+std::filesystem::path ReportPath(const std::filesystem::path& programFolder);
+
+// The bytes of the report file: the report's text in CP932, then one CR LF.
+std::string EncodeReport(const ReportText& report);
+
+// Writes bytes to a new temporary file beside path and renames it over path once it is complete
+// and flushed, so a failure leaves an existing file exactly as it was and no temporary file
+// behind. A symbolic link at path is replaced, not followed. Throws CheckError with the reason.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

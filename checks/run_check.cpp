@@ -1,0 +1,63 @@
+// The check run: read the scenario, build the report, save it, show it; one failure path.
+#include "checks/run_check.h"
+
+#include <new>
+
+#include "checks/report_file.h"
+#include "scenario/check_error.h"
+#include "scenario/scenario_reader.h"
+
+namespace {
+
+// Keeps the busy pointer on for as long as it lives.
+class BusyPointer {
+public:
+    explicit BusyPointer(RunHost& host) : host(host) { host.SetBusy(true); }
+    ~BusyPointer() { Restore(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+    void Restore() {
+        if (busy) host.SetBusy(false);
+        busy = false;
+    }
+
+private:
+    RunHost& host;
+    bool busy = true;
+};
+
+}  // namespace
+
+bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report) {
+    BusyPointer busy(host);
+    report = ReportText{};
+    try {
+        ScenarioTables tables = ReadScenario(scenarioPath);
+        BuildReport(tables, report);
+        std::filesystem::path reportPath = ReportPath(host.ProgramFolder());
+        WriteFileAtomically(reportPath, EncodeReport(report));
+        host.StartViewer(reportPath);
+        return true;
+    } catch (const std::exception& error) {
+        // The scenario and the report file are closed by now; the message is shown with the
+        // ordinary pointer.
+        busy.Restore();
+        host.ShowFailure(FailureMessage(DescribeFailure(error)));
+        return false;
+    }
+}
+
+std::string DescribeFailure(const std::exception& error) {
+    if (dynamic_cast<const CheckError*>(&error) != nullptr) return error.what();
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return "メモリが足りません。";
+    }
+    return std::string("予期しないエラーが起きました（") + error.what() + "）。";
+}
+
+std::string FailureMessage(std::string_view description, std::string_view lineBreak) {
+    std::string message(kFailureHeading);
+    message += lineBreak;
+    message += description;
+    return message;
+}

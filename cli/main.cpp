@@ -1,0 +1,82 @@
+// horomine-check: checks one scenario file from the command line and prints or saves the report.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "checks/report.h"
+#include "checks/report_file.h"
+#include "checks/run_check.h"
+#include "scenario/check_error.h"
+#include "scenario/scenario_reader.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+constexpr int kNoFinding = 0;
+constexpr int kFindings = 1;
+constexpr int kFailure = 2;
+
+// Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
+void WriteToStandardOutput(const std::string& bytes) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw CheckError("レポートを標準出力に書き込めません。");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"カザリオンのシナリオファイルを整合性チェックし、レポートを出力します。",
+                 "horomine-check"};
+    std::string scenario;
+    std::string reportFile;
+    app.add_option("SCENARIO", scenario, "チェックするシナリオファイル（Shift_JIS）")
+        ->required()
+        ->type_name("");
+    CLI::Option* output = app.add_option("-o,--output", reportFile,
+                   "レポートを標準出力ではなく REPORT に書きます（check.txt と同じ Shift_JIS のバイト列）")
+        ->option_text("REPORT");
+    app.set_help_flag("-h,--help", "この説明を表示して終了します");
+    app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
+                         "バージョンを表示して終了します");
+    app.footer(
+        "終了コード: 0 該当なし、1 指摘あり、2 チェックに失敗した、または使い方の誤り");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "使い方が正しくありません：" << error.what() << '\n'
+                  << "使い方は horomine-check --help で表示できます。\n";
+        return kFailure;
+    }
+
+    try {
+        ScenarioTables tables = ReadScenario(std::filesystem::path(scenario));
+        ReportText report;
+        BuildReport(tables, report);
+        if (output->count() == 0) {
+            WriteToStandardOutput(report.text + std::string(kLineBreak));
+        } else {
+            WriteFileAtomically(std::filesystem::path(reportFile), EncodeReport(report));
+        }
+        return report.hasEntryLines ? kFindings : kNoFinding;
+    } catch (const std::exception& error) {
+        std::cerr << FailureMessage(DescribeFailure(error), "\n") << '\n';
+        return kFailure;
+    }
+}

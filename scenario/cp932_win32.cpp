@@ -1,0 +1,126 @@
+// CP932 conversion through the Win32 functions for code page 932.
+#include <windows.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "scenario/cp932.h"
+
+namespace {
+
+constexpr UINT kCodePage = 932;
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Windows maps the lone bytes 0x80, 0xA0 and 0xFD to 0xFF to characters; here they are none.
+bool IsLoneNonCharacter(unsigned char byte) {
+    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
+}
+
+int ToInt(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
+    return static_cast<int>(size);
+}
+
+// Converts bytes of a code page to UTF-16; false when they hold an invalid sequence.
+bool ToWide(UINT codePage, std::string_view bytes, std::wstring& wide) {
+    wide.clear();
+    if (bytes.empty()) return true;
+    int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                     ToInt(bytes.size()), nullptr, 0);
+    if (length == 0) return false;
+    wide.resize(static_cast<std::size_t>(length));
+    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), ToInt(bytes.size()),
+                               wide.data(), length) == length;
+}
+
+// Converts UTF-16 to UTF-8; the text comes from a conversion and is always valid.
+void WideToUtf8(std::wstring_view wide, std::string& out) {
+    out.clear();
+    if (wide.empty()) return;
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), nullptr, 0,
+                                     nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), out.data(), length, nullptr,
+                        nullptr);
+}
+
+// Converts UTF-16 to CP932 without best-fit substitutes; false when a character has no code.
+bool WideToCp932(std::wstring_view wide, std::string& out) {
+    out.clear();
+    if (wide.empty()) return true;
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                     ToInt(wide.size()), nullptr, 0, nullptr, &usedDefault);
+    if (length == 0 || usedDefault) return false;
+    out.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), ToInt(wide.size()),
+                        out.data(), length, nullptr, &usedDefault);
+    return !usedDefault;
+}
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+}  // namespace
+
+struct Cp932Decoder::State {
+    std::wstring wide;
+};
+
+Cp932Decoder::Cp932Decoder() : state(std::make_unique<State>()) {}
+Cp932Decoder::~Cp932Decoder() = default;
+
+std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
+    // MultiByteToWideChar accepts the lone non-characters, so they are looked for first.
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (IsLoneNonCharacter(byte)) return i;
+        std::size_t length = IsLeadByte(byte) ? 2 : 1;
+        if (i + length > bytes.size()) return i;
+        i += length;
+    }
+    if (ToWide(kCodePage, bytes, state->wide)) {
+        WideToUtf8(state->wide, out);
+        return std::nullopt;
+    }
+    // Find the first double-byte character that fails on its own, for the failure's offset.
+    std::wstring piece;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (!ToWide(kCodePage, bytes.substr(i, length), piece)) return i;
+        i += length;
+    }
+    return 0;
+}
+
+struct Cp932Encoder::State {
+    std::wstring wide;
+};
+
+Cp932Encoder::Cp932Encoder() : state(std::make_unique<State>()) {}
+Cp932Encoder::~Cp932Encoder() = default;
+
+std::optional<std::size_t> Cp932Encoder::Encode(std::string_view text, std::string& out) {
+    if (ToWide(CP_UTF8, text, state->wide) && WideToCp932(state->wide, out)) return std::nullopt;
+    // Find the first character that fails on its own, for the failure's offset.
+    std::string piece;
+    std::wstring widePiece;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        if (i + length > text.size()) return i;
+        if (!ToWide(CP_UTF8, text.substr(i, length), widePiece) ||
+            !WideToCp932(widePiece, piece)) {
+            return i;
+        }
+        i += length;
+    }
+    return 0;
+}

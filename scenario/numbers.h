@@ -1,0 +1,25 @@
+// The two ways a scenario's numbers are read: leniently for table fields, strictly for StartYear.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Reads a numeric table field. Every U+0020 space is ignored first. "&H"/"&h" reads the
+// hexadecimal digits that follow, "&O"/"&o" the octal ones (no digits: 0); otherwise the longest
+// decimal prefix with optional sign, fraction and exponent is read as a double (no such prefix:
+// 0). The value is rounded to the nearest integer, halves to even. Returns nullopt when the
+// rounded value lies outside the 32-bit signed range.
+std::optional<std::int32_t> ParseLenientNumber(std::string_view text);
+
+enum class StrictNumberStatus { kOk, kNotANumber, kOutOfRange };
+
+struct StrictNumber {
+    StrictNumberStatus status;
+    std::int32_t value;  // 0 unless status is kOk
+};
+
+// Reads StartYear's value: optional spaces, an optional sign, digits with an optional fraction,
+// optional spaces and nothing else. The exact decimal value is rounded to the nearest integer,
+// halves to even, and must lie in the 32-bit signed range.
+StrictNumber ParseStrictInteger(std::string_view text);

@@ -1,0 +1,59 @@
+// Describes an operating system error in Japanese, for failure messages.
+#include "scenario/os_error.h"
+
+#include <cerrno>
+
+namespace {
+
+struct Phrase {
+    std::errc condition;
+    const char* text;
+};
+
+constexpr Phrase kPhrases[] = {
+    {std::errc::no_such_file_or_directory, "ファイルまたはフォルダーが見つかりません"},
+    {std::errc::permission_denied, "アクセスが拒否されました"},
+    {std::errc::operation_not_permitted, "この操作は許可されていません"},
+    {std::errc::is_a_directory, "フォルダーです"},
+    {std::errc::not_a_directory, "パスの途中がフォルダーではありません"},
+    {std::errc::filename_too_long, "パスが長すぎます"},
+    {std::errc::no_space_on_device, "ディスクの空き容量が足りません"},
+    {std::errc::read_only_file_system, "読み取り専用のドライブです"},
+    {std::errc::device_or_resource_busy, "ほかのプログラムが使用中です"},
+    {std::errc::text_file_busy, "ほかのプログラムが使用中です"},
+    {std::errc::too_many_files_open, "開いているファイルが多すぎます"},
+    {std::errc::too_many_files_open_in_system, "開いているファイルが多すぎます"},
+    {std::errc::not_enough_memory, "メモリが足りません"},
+    {std::errc::io_error, "読み書きの途中でエラーが起きました"},
+    {std::errc::invalid_argument, "パスの形式が正しくありません"},
+    {std::errc::too_many_symbolic_link_levels, "シンボリックリンクが多すぎます"},
+    {std::errc::file_exists, "同じ名前のファイルがすでにあります"},
+    {std::errc::directory_not_empty, "フォルダーが空ではありません"},
+    {std::errc::file_too_large, "ファイルが大きすぎます"},
+};
+
+}  // namespace
+
+std::string DescribeOsError(const std::error_code& error) {
+    std::string phrase = "システムエラー " + std::to_string(error.value());
+    for (const Phrase& known : kPhrases) {
+        if (error == known.condition) {
+            phrase = known.text;
+            break;
+        }
+    }
+    // The system's own text may not be UTF-8 on every platform; keep only plain ASCII of it.
+    std::string system = error.message();
+    bool ascii = !system.empty();
+    for (char c : system) {
+        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) {
+            ascii = false;
+        }
+    }
+    if (ascii) phrase += "（" + system + "）";
+    return phrase;
+}
+
+std::error_code LastOsError() {
+    return std::error_code(errno, std::generic_category());
+}

@@ -1,0 +1,193 @@
+// The record rules of the sections: each turns one line's fields into rows of its tables.
+#include "scenario/record_rules.h"
+
+#include "scenario/check_error.h"
+#include "scenario/numbers.h"
+#include "scenario/text.h"
+
+namespace {
+
+// What a line is called in failure messages, and how many fields its rule reads.
+struct LineKind {
+    const char* name;
+    std::size_t fieldsNeeded;
+};
+
+constexpr LineKind kDaimyouLine{"大名（Daimyou）", 2};
+constexpr LineKind kShiroLine{"城（Shiro）", 20};
+constexpr LineKind kShiroConnectLine{"経路（ShiroConnect）", 3};
+constexpr LineKind kTradingPartnerLine{"交易相手（TradingPartner）", 2};
+constexpr LineKind kBushouLine{"武将（Bushou）", 16};
+constexpr LineKind kConditionLine{"条件（Condition）", 7};
+constexpr LineKind kHappeningLine{"ハプニング（Happening）", 9};
+constexpr LineKind kTitleLine{"タイトル（Title）", 2};
+
+void RequireFields(const RecordLine& line, const LineKind& kind) {
+    if (line.fields.size() >= kind.fieldsNeeded) return;
+    FailAtLine(line.number, std::string(kind.name) + "の行にはフィールドが" +
+                                std::to_string(kind.fieldsNeeded) + "個必要ですが、" +
+                                std::to_string(line.fields.size()) + "個しかありません。");
+}
+
+std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
+    std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
+    if (!value) {
+        FailAtLine(line.number, std::string(kind.name) + "の行のフィールド" +
+                                    std::to_string(index) + "の数値「" +
+                                    Excerpt(line.fields[index]) +
+                                    "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。");
+    }
+    return *value;
+}
+
+std::string Trimmed(const RecordLine& line, std::size_t index) {
+    return std::string(Trim(line.fields[index]));
+}
+
+std::string Untrimmed(const RecordLine& line, std::size_t index) {
+    return std::string(line.fields[index]);
+}
+
+bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == "YES"; }
+
+// Every event row starts from its event's name and title; the rest is the section's own.
+EventRow& NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                      const ReadLimits& limits) {
+    CheckRoomFor(tables.eventTable.size(), limits, line.number, "イベントの行");
+    EventRow& row = tables.eventTable.emplace_back();
+    row.eventName = event.name;
+    row.eventTitle = event.title;
+    return row;
+}
+
+}  // namespace
+
+void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
+                  std::string_view what) {
+    if (count < static_cast<std::size_t>(limits.maxCount)) return;
+    FailAtLine(lineNumber,
+               std::string(what) + "の数が上限の" + std::to_string(limits.maxCount) + "を超えます。");
+}
+
+void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
+    RequireFields(line, kDaimyouLine);
+    CheckRoomFor(tables.daimyouTable.size(), limits, line.number, "大名（Daimyou）の行");
+    tables.daimyouTable.push_back({Trimmed(line, 0), Untrimmed(line, 1)});
+}
+
+void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
+    std::string_view keyword = Trim(line.fields[1]);
+    if (keyword == "FUSEN") {
+        // Both ids of the line are room for two entries.
+        CheckRoomFor(tables.fusenMembers.size() + 1, limits, line.number, "不戦同盟（FUSEN）の大名");
+        tables.fusenMembers.push_back(Trimmed(line, 0));
+        tables.fusenMembers.push_back(Trimmed(line, 2));
+    } else if (keyword == "JUUZOKU" || keyword == "SHINJUU") {
+        CheckRoomFor(tables.subordinationTies.size(), limits, line.number,
+                     "従属・臣従（JUUZOKU・SHINJUU）の行");
+        tables.subordinationTies.push_back({Trimmed(line, 0), Trimmed(line, 2)});
+    }
+}
+
+void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
+    RequireFields(line, kShiroLine);
+    CheckRoomFor(tables.shiroTable.size(), limits, line.number, "城（Shiro）の行");
+    ShiroRow row;
+    row.shiroId = Trimmed(line, 0);
+    row.shiroName = Untrimmed(line, 1);
+    row.maxScale = Number(line, 3, kShiroLine);
+    row.initialScale = Number(line, 4, kShiroLine);
+    row.maxKokudaka = Number(line, 7, kShiroLine);
+    row.initialKokudaka = Number(line, 8, kShiroLine);
+    row.maxEconomy = Number(line, 9, kShiroLine);
+    row.initialEconomy = Number(line, 10, kShiroLine);
+    row.maxMine = Number(line, 11, kShiroLine);
+    row.initialMine = Number(line, 12, kShiroLine);
+    row.isTradePort = YesFlag(line, 13);
+    row.tradeShips = Number(line, 14, kShiroLine);
+    row.warships = Number(line, 15, kShiroLine);
+    row.isSeaBase = YesFlag(line, 16);
+    row.ownerDaimyou = Trimmed(line, 19);
+    tables.shiroTable.push_back(std::move(row));
+}
+
+void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line,
+                        const ReadLimits& limits) {
+    RequireFields(line, kShiroConnectLine);
+    CheckRoomFor(tables.shiroConnectTable.size(), limits, line.number, "経路（ShiroConnect）の行");
+    tables.shiroConnectTable.push_back({Trimmed(line, 0), Trimmed(line, 1), Trimmed(line, 2)});
+}
+
+void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
+    RequireFields(line, kBushouLine);
+    CheckRoomFor(tables.bushouTable.size(), limits, line.number, "武将（Bushou）の行");
+    BushouRow row;
+    row.bushouId = Trimmed(line, 0);
+    row.bushouName = Untrimmed(line, 1);
+    row.ashigaru = Number(line, 10, kBushouLine);
+    row.guns = Number(line, 11, kBushouLine);
+    row.birthYear = Number(line, 12, kBushouLine);
+    row.deathYear = Number(line, 13, kBushouLine);
+    row.deathYearType = Trimmed(line, 14);
+    row.ageCheckExempt = Number(line, 15, kBushouLine);
+    tables.bushouTable.push_back(std::move(row));
+}
+
+void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
+                          const ReadLimits& limits) {
+    RequireFields(line, kTradingPartnerLine);
+    CheckRoomFor(tables.tradingPartnerTable.size(), limits, line.number,
+                 "交易相手（TradingPartner）の行");
+    tables.tradingPartnerTable.push_back({Trimmed(line, 0), Untrimmed(line, 1)});
+}
+
+void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
+                           const ReadLimits& limits) {
+    for (std::size_t i = 1; i < line.fields.size(); ++i) {
+        CheckRoomFor(tables.tradingPortList.size(), limits, line.number, "貿易港（TradingPort）の項目");
+        tables.tradingPortList.emplace_back(Trim(RemoveAll(line.fields[i], "&+")));
+    }
+}
+
+void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
+                    std::string_view previousLastField) {
+    RequireFields(line, kTitleLine);
+    event.name = Trim(RemoveAll(previousLastField, "{"));
+    event.title = Trimmed(line, 1);
+}
+
+void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits) {
+    RequireFields(line, kConditionLine);
+    EventRow& row = NewEventRow(tables, event, line, limits);
+    row.kind = Trimmed(line, 0);
+    row.param1 = Trimmed(line, 1);
+    row.param2 = Trimmed(line, 2);
+    row.param3 = Trimmed(line, 3);
+    // A condition's field 4 stands where a happening's field 5 does.
+    row.param5 = Trimmed(line, 4);
+    row.variable = Trimmed(line, 5);
+    row.expression = Trimmed(line, 6);
+}
+
+void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                   const ReadLimits& limits) {
+    EventRow& row = NewEventRow(tables, event, line, limits);
+    row.kind = "MESSAGE";
+    row.messageText = Trimmed(line, 0);
+}
+
+void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits) {
+    RequireFields(line, kHappeningLine);
+    EventRow& row = NewEventRow(tables, event, line, limits);
+    row.kind = Trimmed(line, 0);
+    row.param1 = Trimmed(line, 1);
+    row.param2 = Trimmed(line, 2);
+    row.param3 = Trimmed(line, 3);
+    row.param4 = Trimmed(line, 4);
+    row.param5 = Trimmed(line, 5);
+    row.param6 = Trimmed(line, 6);
+    row.variable = Trimmed(line, 7);
+    row.expression = Trimmed(line, 8);
+}

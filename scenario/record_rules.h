@@ -1,0 +1,51 @@
+// The record rules of the sections: each turns one line's fields into rows of its tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario/scenario_reader.h"
+#include "scenario/scenario_tables.h"
+
+// A line as the record rules see it: normalised and cut at ",", fields untrimmed.
+struct RecordLine {
+    std::uint64_t number;
+    const std::vector<std::string_view>& fields;
+};
+
+// The event that rows are tagged with, as the last Title line set it.
+struct CurrentEvent {
+    std::string name;
+    std::string title;
+};
+
+// Each rule appends to tables and throws CheckError when the line lacks a field it reads, when a
+// number does not fit in 32 bits, or when a count would pass limits.maxCount.
+void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
+// For a Doumei line of exactly three fields.
+void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
+void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
+void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line,
+                        const ReadLimits& limits);
+void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
+void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
+                          const ReadLimits& limits);
+void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
+                           const ReadLimits& limits);
+
+// For a line whose field 0 is exactly "Title": the event's name is the previous line's last
+// field without any "{", its title field 1.
+void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
+                    std::string_view previousLastField);
+void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits);
+void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                   const ReadLimits& limits);
+void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits);
+
+// Fails the line when count has already reached limits.maxCount; what names the counted thing.
+void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
+                  std::string_view what);

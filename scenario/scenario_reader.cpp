@@ -1,0 +1,156 @@
+// Reads scenario text into the tables: each line is normalised, cut into fields and handed to
+// the record rules of the open sections, then to the header keys and section openers.
+#include "scenario/scenario_reader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scenario/check_error.h"
+#include "scenario/cp932.h"
+#include "scenario/line_reader.h"
+#include "scenario/numbers.h"
+#include "scenario/record_rules.h"
+#include "scenario/text.h"
+
+namespace {
+
+enum Section {
+    kDaimyou,
+    kDoumei,
+    kShiro,
+    kShiroConnect,
+    kBushou,
+    kTradingPartner,
+    kTradingPort,
+    kCondition,
+    kMessage,
+    kHappening,
+    kSectionCount
+};
+
+// The line whose trimmed field 0 equals an opener opens that section.
+constexpr std::array<std::pair<std::string_view, Section>, kSectionCount> kOpeners = {{
+    {"Daimyou {", kDaimyou},
+    {"Doumei {", kDoumei},
+    {"Shiro {", kShiro},
+    {"Bushou {", kBushou},
+    {"TradingPartner {", kTradingPartner},
+    {"TradingPort {", kTradingPort},
+    {"ShiroConnect {", kShiroConnect},
+    {"Condition {", kCondition},
+    {"Message {", kMessage},
+    {"Happening {", kHappening},
+}};
+
+// Deletes TABs and double quotes and turns ":" into ",", in place.
+void Normalise(std::string& text) {
+    std::size_t kept = 0;
+    for (char c : text) {
+        if (c == '\t' || c == '"') continue;
+        text[kept++] = c == ':' ? ',' : c;
+    }
+    text.resize(kept);
+}
+
+std::string StrictNumberFailure(StrictNumberStatus status, std::string_view field) {
+    if (status == StrictNumberStatus::kNotANumber) {
+        return "StartYear の値「" + Excerpt(field) + "」は整数ではありません。";
+    }
+    return "StartYear の値「" + Excerpt(field) +
+           "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。";
+}
+
+class ScenarioReader {
+public:
+    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
+
+    ScenarioTables Read(ByteSource& source) {
+        LineReader lines(source);
+        std::string bytes;
+        while (lines.Next(bytes)) ReadLine(bytes, lines.LineNumber());
+        return std::move(tables);
+    }
+
+private:
+    void ReadLine(std::string_view bytes, std::uint64_t number) {
+        if (std::optional<std::size_t> bad = decoder.Decode(bytes, text)) {
+            FailAtLine(number, "Shift_JIS（CP932）として読めないバイト列があります（" +
+                                   std::to_string(*bad + 1) + "バイト目：" +
+                                   DescribeBytes(bytes, *bad) + "）。");
+        }
+        Normalise(text);
+        std::string_view trimmed = Trim(text);
+        // Blank lines and comments change nothing, not even previousLastField.
+        if (trimmed.empty() || StartsWith(trimmed, "//")) return;
+
+        SplitFields(text, fields);
+        RecordLine line{number, fields};
+        if (fields[0] == "}") open.fill(false);
+        bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
+        if (!continuation) ApplyRecordRules(line);
+        ApplyHeaderKeys(line);
+        previousLastField.assign(fields.back());
+    }
+
+    void ApplyRecordRules(const RecordLine& line) {
+        if (open[kDaimyou]) AddDaimyouRow(tables, line, limits);
+        if (open[kDoumei] && line.fields.size() == 3) AddRelation(tables, line, limits);
+        if (open[kShiro]) AddShiroRow(tables, line, limits);
+        if (open[kShiroConnect]) AddShiroConnectRow(tables, line, limits);
+        if (open[kBushou]) AddBushouRow(tables, line, limits);
+        if (open[kTradingPartner]) AddTradingPartnerRow(tables, line, limits);
+        if (open[kTradingPort]) AddTradingPortEntries(tables, line, limits);
+        if (line.fields[0] == "Title") ApplyTitleRule(event, line, previousLastField);
+        if (open[kCondition]) AddConditionRow(tables, event, line, limits);
+        if (open[kMessage]) AddMessageRow(tables, event, line, limits);
+        if (open[kHappening]) AddHappeningRow(tables, event, line, limits);
+    }
+
+    void ApplyHeaderKeys(const RecordLine& line) {
+        std::string_view key = Trim(line.fields[0]);
+        if (key == "StartYear") {
+            if (line.fields.size() < 2) FailAtLine(line.number, "StartYear の行に値がありません。");
+            StrictNumber year = ParseStrictInteger(line.fields[1]);
+            if (year.status != StrictNumberStatus::kOk) {
+                FailAtLine(line.number, StrictNumberFailure(year.status, line.fields[1]));
+            }
+            tables.startYear = year.value;
+        } else if (key == "BGM") {
+            CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number, "BGM の行");
+            ++tables.bgmCount;
+        } else {
+            for (const auto& [opener, section] : kOpeners) {
+                if (key == opener) {
+                    open[section] = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    ReadLimits limits;
+    ScenarioTables tables;
+    std::array<bool, kSectionCount> open{};
+    std::string previousLastField;
+    CurrentEvent event;
+    Cp932Decoder decoder;
+    std::string text;  // the current line, decoded and normalised; fields are views into it
+    std::vector<std::string_view> fields;
+};
+
+}  // namespace
+
+ScenarioTables ReadScenarioFrom(ByteSource& source, const ReadLimits& limits) {
+    return ScenarioReader(limits).Read(source);
+}
+
+ScenarioTables ReadScenario(const std::filesystem::path& path, const ReadLimits& limits) {
+    FileSource file(path);
+    return ReadScenarioFrom(file, limits);
+}
+
+ScenarioTables ReadScenarioBytes(std::string_view bytes, const ReadLimits& limits) {
+    MemorySource memory(bytes);
+    return ReadScenarioFrom(memory, limits);
+}

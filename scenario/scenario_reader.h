@@ -1,0 +1,23 @@
+// Reads one scenario file into ScenarioTables, line by line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "scenario/scenario_tables.h"
+
+class ByteSource;
+
+struct ReadLimits {
+    // The largest row count of any table, entry count of a list, and bgmCount.
+    std::int32_t maxCount = std::numeric_limits<std::int32_t>::max();
+};
+
+// Throws CheckError on anything the file does not allow: there is no partial result.
+ScenarioTables ReadScenario(const std::filesystem::path& path, const ReadLimits& limits = {});
+
+// The same for bytes already in memory or any other source.
+ScenarioTables ReadScenarioBytes(std::string_view bytes, const ReadLimits& limits = {});
+ScenarioTables ReadScenarioFrom(ByteSource& source, const ReadLimits& limits = {});

@@ -1,0 +1,44 @@
+// Castles, the routes between them, trade partners and trade ports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The values of a Shiro line that the checks read; the field of each is in its comment.
+struct ShiroRow {
+    std::string shiroId;    // 0, trimmed
+    std::string shiroName;  // 1, exactly as written
+    std::int32_t maxScale = 0;         // 3
+    std::int32_t initialScale = 0;     // 4
+    std::int32_t maxKokudaka = 0;      // 7
+    std::int32_t initialKokudaka = 0;  // 8
+    std::int32_t maxEconomy = 0;       // 9
+    std::int32_t initialEconomy = 0;   // 10
+    std::int32_t maxMine = 0;          // 11
+    std::int32_t initialMine = 0;      // 12
+    bool isTradePort = false;          // 13, exactly "YES"
+    std::int32_t tradeShips = 0;       // 14
+    std::int32_t warships = 0;         // 15
+    bool isSeaBase = false;            // 16, exactly "YES"
+    std::string ownerDaimyou;          // 19, trimmed
+};
+using ShiroTable = std::vector<ShiroRow>;
+
+// A route joins two castles; a route of kind "SEA" is a waterway.
+struct ShiroConnectRow {
+    std::string shiroA;     // 0, trimmed
+    std::string shiroB;     // 1, trimmed
+    std::string routeKind;  // 2, trimmed
+};
+using ShiroConnectTable = std::vector<ShiroConnectRow>;
+
+struct TradingPartnerRow {
+    std::string partnerId;    // 0, trimmed
+    std::string partnerName;  // 1, exactly as written
+};
+using TradingPartnerTable = std::vector<TradingPartnerRow>;
+
+// The castle ids of the TradingPort section: fields 1 onward of each line, every "&+" removed,
+// then trimmed; empty entries included.
+using TradingPortList = std::vector<std::string>;

@@ -1,0 +1,71 @@
+// Small text helpers shared by the reader and the checks.
+#include "scenario/text.h"
+
+#include <algorithm>
+
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    std::size_t end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return;
+        }
+        fields.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+std::string RemoveAll(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    while (true) {
+        std::size_t found = text.find(pattern, start);
+        if (found == std::string_view::npos) break;
+        result.append(text.substr(start, found - start));
+        start = found + pattern.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t kMaxCharacters = 32;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A byte that is not a UTF-8 continuation byte starts a character.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (characters == kMaxCharacters) return std::string(text.substr(0, i)) + "…";
+            ++characters;
+        }
+    }
+    return std::string(text);
+}
+
+std::string_view FirstCharacter(std::string_view text) {
+    if (text.empty()) return text;
+    unsigned char lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    if ((lead & 0xE0) == 0xC0) length = 2;
+    if ((lead & 0xF0) == 0xE0) length = 3;
+    if ((lead & 0xF8) == 0xF0) length = 4;
+    return text.substr(0, std::min(length, text.size()));
+}
