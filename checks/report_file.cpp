@@ -36,8 +36,12 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     char suffix[20];
     std::snprintf(suffix, sizeof suffix, "%016llx",
                   static_cast<unsigned long long>(generator()));
-    std::filesystem::path name = "." + PathText(target.filename()) + "." + suffix + ".tmp";
-    return target.parent_path() / name;
+    std::string name(1, '.');
+    name += PathText(target.filename());
+    name += '.';
+    name += suffix;
+    name += ".tmp";
+    return target.parent_path() / std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 #ifdef _WIN32

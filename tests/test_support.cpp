@@ -1,8 +1,6 @@
 // Helpers shared by the core tests.
 #include "tests/test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <random>
 #include <sstream>

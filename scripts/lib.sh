@@ -1,0 +1,28 @@
+# Shared by scripts/run and scripts/test: installs missing Debian packages and builds.
+
+# Installs those of the given Debian packages that are not installed yet.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]} ..." >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The packages every build needs.
+ensure_build_packages() {
+    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev
+}
+
+jobs() {
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,72 @@
+# Runs horomine-check on small scenario files and compares exit status and exact output bytes.
+# Called by CTest with CHECK_TOOL, DATA_DIR and WORK_DIR.
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(failures 0)
+
+# Runs the tool with the given arguments; OUT and ERR receive its standard output and error.
+function(run_tool name expected_status)
+    execute_process(COMMAND "${CHECK_TOOL}" ${ARGN}
+        RESULT_VARIABLE status
+        OUTPUT_FILE "${WORK_DIR}/${name}.out"
+        ERROR_FILE "${WORK_DIR}/${name}.err")
+    if(NOT status STREQUAL "${expected_status}")
+        message(SEND_ERROR "${name}: exit status ${status}, expected ${expected_status}")
+    endif()
+endfunction()
+
+# Compares two files byte for byte.
+function(expect_same_bytes name actual expected)
+    file(READ "${actual}" actual_hex HEX)
+    file(READ "${expected}" expected_hex HEX)
+    if(NOT actual_hex STREQUAL expected_hex)
+        message(SEND_ERROR "${name}: ${actual} differs from ${expected}\n"
+            "actual:   ${actual_hex}\nexpected: ${expected_hex}")
+    endif()
+endfunction()
+
+function(expect_empty name file)
+    file(SIZE "${file}" size)
+    if(NOT size EQUAL 0)
+        file(READ "${file}" text)
+        message(SEND_ERROR "${name}: ${file} is not empty: ${text}")
+    endif()
+endfunction()
+
+# A scenario without findings: the report on standard output as UTF-8, exit status 0.
+run_tool(clean-stdout 0 "${DATA_DIR}/clean.snr")
+expect_same_bytes(clean-stdout "${WORK_DIR}/clean-stdout.out" "${DATA_DIR}/clean.expected.txt")
+expect_empty(clean-stdout "${WORK_DIR}/clean-stdout.err")
+
+# With -o the file holds exactly the bytes of check.txt, and nothing goes to standard output.
+run_tool(clean-file 0 -o "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.snr")
+expect_same_bytes(clean-file "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.expected.report")
+expect_empty(clean-file "${WORK_DIR}/clean-file.out")
+
+# A failed run: the message on standard error, status 2, no report and the old file untouched.
+file(WRITE "${WORK_DIR}/kept.txt" "the last good report")
+foreach(name short-castle-line not-shift-jis)
+    run_tool(${name} 2 -o "${WORK_DIR}/kept.txt" "${DATA_DIR}/${name}.snr")
+    expect_same_bytes(${name} "${WORK_DIR}/${name}.err" "${DATA_DIR}/${name}.expected.err")
+    expect_empty(${name} "${WORK_DIR}/${name}.out")
+endforeach()
+file(READ "${WORK_DIR}/kept.txt" kept)
+if(NOT kept STREQUAL "the last good report")
+    message(SEND_ERROR "a failed run changed the earlier report: ${kept}")
+endif()
+file(GLOB leftovers "${WORK_DIR}/.*.tmp")
+if(leftovers)
+    message(SEND_ERROR "temporary files left behind: ${leftovers}")
+endif()
+
+# Usage: a missing scenario argument and an unknown option are status 2; --help and --version 0.
+run_tool(no-argument 2)
+run_tool(unknown-option 2 --frobnicate "${DATA_DIR}/clean.snr")
+run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
+run_tool(help 0 --help)
+run_tool(version 0 --version)
+file(READ "${WORK_DIR}/version.out" version)
+if(NOT version MATCHES "^horomine-check [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(SEND_ERROR "version: unexpected output '${version}'")
+endif()

@@ -1,0 +1,224 @@
+// The check run through a fake window: report file, viewer start and the one failure path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "checks/report_file.h"
+#include "checks/run_check.h"
+#include "checks/viewer.h"
+#include "scenario/check_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTitleBlockBytes =
+    std::string(53, '*') + "\r\n" +
+    Cp932("カザリオンシナリオ整合性確認ツール「ほろみねチェッカー」") + "\r\n" +
+    std::string(53, '*') + "\r\n";
+
+// Records what the run asked of the window.
+class FakeHost : public RunHost {
+public:
+    explicit FakeHost(fs::path folder) : folder(std::move(folder)) {}
+
+    void SetBusy(bool busy) override { busyCalls.push_back(busy); }
+    fs::path ProgramFolder() override { return folder; }
+    void StartViewer(const fs::path& reportPath) override {
+        viewerStarts.push_back(reportPath);
+        if (viewerFails) throw CheckError("ビューアーを起動できません。");
+    }
+    void ShowFailure(const std::string& message) override {
+        // The pointer is already back when the message shows.
+        EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+        failures.push_back(message);
+    }
+
+    fs::path folder;
+    bool viewerFails = false;
+    std::vector<bool> busyCalls;
+    std::vector<fs::path> viewerStarts;
+    std::vector<std::string> failures;
+};
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RunCheckTest : public testing::Test {
+protected:
+    RunCheckTest() {
+        fs::create_directory(programFolder);
+        WriteFileBytes(goodScenario, "StartYear: 1560\r\n");
+        WriteFileBytes(badScenario, Cp932("StartYear: 1560\r\nShiro {\r\nS01, 城\r\n}\r\n"));
+    }
+
+    TempFolder temp;
+    fs::path programFolder = temp.Path() / "program folder";
+    fs::path goodScenario = temp.Path() / "good.snr";
+    fs::path badScenario = temp.Path() / "bad.snr";
+    fs::path reportPath = programFolder / "check.txt";
+};
+
+TEST_F(RunCheckTest, SuccessfulRunWritesCheckTxtAndStartsTheViewerOnce) {
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(report.text + "\r\n", Utf8(kTitleBlockBytes));
+    EXPECT_EQ(host.viewerStarts, std::vector<fs::path>{reportPath});
+    EXPECT_EQ(host.busyCalls, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
+}
+
+TEST_F(RunCheckTest, SecondRunReplacesTheReportAndStartsTheViewerAgain) {
+    WriteFileBytes(reportPath, "an older report");
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(host.viewerStarts.size(), 2u);
+    EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
+}
+
+TEST_F(RunCheckTest, FailedRunShowsOneMessageAndLeavesTheEarlierReport) {
+    WriteFileBytes(reportPath, "the last good report");
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_FALSE(RunCheck(badScenario, host, report));
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{"チェックに失敗しました。\r\n3行目：城（Shiro）の行には"
+                                       "フィールドが20個必要ですが、2個しかありません。"});
+    EXPECT_TRUE(host.viewerStarts.empty());
+    EXPECT_EQ(ReadFileBytes(reportPath), "the last good report");
+    EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
+
+    // Nothing stays open or half-done: the next run works normally.
+    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+}
+
+TEST_F(RunCheckTest, MissingScenarioFailsWithTheSystemsReason) {
+    FakeHost host(programFolder);
+    ReportText report;
+    fs::path missing = temp.Path() / "missing.snr";
+    EXPECT_FALSE(RunCheck(missing, host, report));
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{"チェックに失敗しました。\r\nシナリオファイル「" +
+                                       missing.string() +
+                                       "」を開けません：ファイルまたはフォルダーが見つかりません"
+                                       "（No such file or directory）"});
+    EXPECT_FALSE(fs::exists(reportPath));
+}
+
+TEST_F(RunCheckTest, ViewerThatCannotStartFailsAfterTheReportIsWritten) {
+    FakeHost host(programFolder);
+    host.viewerFails = true;
+    ReportText report;
+    EXPECT_FALSE(RunCheck(goodScenario, host, report));
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{"チェックに失敗しました。\r\nビューアーを起動できません。"});
+    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+}
+
+TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        fs::path folder;
+        const char* reason;
+    };
+    fs::path folderInPlaceOfReport = temp.Path() / "folder in place";
+    fs::create_directories(folderInPlaceOfReport / "check.txt");
+    const Case kCases[] = {
+        {"missing program folder", temp.Path() / "no such folder",
+         "ファイルまたはフォルダーが見つかりません（No such file or directory）"},
+        {"a folder named check.txt", folderInPlaceOfReport, "フォルダーです（Is a directory）"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host(c.folder);
+        ReportText report;
+        EXPECT_FALSE(RunCheck(goodScenario, host, report));
+        EXPECT_EQ(host.failures, std::vector<std::string>{
+                                     "チェックに失敗しました。\r\nレポートファイル「" +
+                                     (c.folder / "check.txt").string() + "」に書き込めません：" +
+                                     c.reason});
+        EXPECT_TRUE(host.viewerStarts.empty());
+    }
+    EXPECT_EQ(FolderEntries(folderInPlaceOfReport), std::vector<std::string>{"check.txt"});
+    EXPECT_TRUE(fs::is_directory(folderInPlaceOfReport / "check.txt"));
+}
+
+TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
+    fs::path elsewhere = temp.Path() / "elsewhere.txt";
+    WriteFileBytes(elsewhere, "not to be touched");
+    fs::create_symlink(elsewhere, reportPath);
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_FALSE(fs::is_symlink(reportPath));
+    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(ReadFileBytes(elsewhere), "not to be touched");
+}
+
+TEST(FailureMessageTest, DescribesEveryKindOfErrorInJapanese) {
+    EXPECT_EQ(DescribeFailure(CheckError("3行目：説明")), "3行目：説明");
+    EXPECT_EQ(DescribeFailure(std::bad_alloc()), "メモリが足りません。");
+    EXPECT_EQ(DescribeFailure(std::logic_error("boom")), "予期しないエラーが起きました（boom）。");
+    EXPECT_EQ(FailureMessage("説明"), "チェックに失敗しました。\r\n説明");
+}
+
+TEST(ViewerTest, NotepadGetsTheReportPathInQuotes) {
+    EXPECT_EQ(NotepadCommandLine("C:\\Program Files\\ほろみね\\check.txt"),
+              "notepad.exe \"C:\\Program Files\\ほろみね\\check.txt\"");
+}
+
+#ifndef _WIN32
+
+bool WaitForFile(const fs::path& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (fs::exists(path) && fs::file_size(path) > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(ViewerTest, StartsAProgramWithoutAShellAndEachArgumentWhole) {
+    TempFolder temp;
+    fs::path out = temp.Path() / "argument.txt";
+    // Were a shell to see the argument, the ";" and "$(...)" would run as commands.
+    const std::string argument = "/a folder/with spaces; $(touch injected) 'q'/check.txt";
+    StartDetached("sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", argument, out.string()});
+    ASSERT_TRUE(WaitForFile(out));
+    EXPECT_EQ(ReadFileBytes(out), argument);
+    EXPECT_FALSE(fs::exists("injected"));
+}
+
+TEST(ViewerTest, ProgramThatCannotStartIsAnError) {
+    TempFolder temp;
+    fs::path missing = temp.Path() / "no-such-viewer";
+    try {
+        StartDetached(missing, {"check.txt"});
+        ADD_FAILURE() << "no error";
+    } catch (const CheckError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "レポートを表示するプログラム「" + missing.string() +
+                      "」を起動できません：ファイルまたはフォルダーが見つかりません（No such file "
+                      "or directory）");
+    }
+}
+
+#endif
+
+}  // namespace
