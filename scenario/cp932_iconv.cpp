@@ -21,11 +21,12 @@ public:
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
 
-    // Converts all of in; on a sequence iconv rejects, returns its offset in in.
+    // Converts all of in, starting with room for initialSize bytes and growing as needed; on a
+    // sequence iconv rejects, returns its offset in in.
     std::optional<std::size_t> Convert(std::string_view in, std::string& out,
-                                       std::size_t maxGrowth) {
+                                       std::size_t initialSize) {
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
-        out.resize(in.size() * maxGrowth + 16);
+        out.resize(initialSize + 16);
         char* inPointer = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
         char* outPointer = out.data();
@@ -36,7 +37,7 @@ public:
             }
             if (errno == E2BIG) {
                 std::size_t used = static_cast<std::size_t>(outPointer - out.data());
-                out.resize(out.size() * 2);
+                out.resize(out.size() + out.size() / 2);
                 outPointer = out.data() + used;
                 outLeft = out.size() - used;
                 continue;
@@ -63,8 +64,8 @@ Cp932Decoder::~Cp932Decoder() = default;
 
 std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
     // glibc's CP932 already rejects the lone bytes 0x80, 0xA0 and 0xFD to 0xFF.
-    // A CP932 character of one or two bytes becomes at most three bytes of UTF-8.
-    return state->iconv.Convert(bytes, out, 3);
+    // A double-byte character becomes three bytes of UTF-8, ASCII stays one.
+    return state->iconv.Convert(bytes, out, bytes.size() + bytes.size() / 2);
 }
 
 struct Cp932Encoder::State {
@@ -75,5 +76,6 @@ Cp932Encoder::Cp932Encoder() : state(std::make_unique<State>()) {}
 Cp932Encoder::~Cp932Encoder() = default;
 
 std::optional<std::size_t> Cp932Encoder::Encode(std::string_view text, std::string& out) {
-    return state->iconv.Convert(text, out, 2);
+    // No character takes more bytes in CP932 than in UTF-8.
+    return state->iconv.Convert(text, out, text.size());
 }

@@ -143,10 +143,10 @@ void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
 
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
                            const ReadLimits& limits) {
-    for (std::size_t i = 1; i < line.fields.size(); ++i) {
+    line.fields.ForEachFrom(1, [&](std::string_view field) {
         CheckRoomFor(tables.tradingPortList.size(), limits, line.number, "貿易港（TradingPort）の項目");
-        tables.tradingPortList.emplace_back(Trim(RemoveAll(line.fields[i], "&+")));
-    }
+        tables.tradingPortList.emplace_back(Trim(RemoveAll(field, "&+")));
+    });
 }
 
 void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_tables.h"
+#include "scenario/text.h"
 
 // A line as the record rules see it: normalised and cut at ",", fields untrimmed.
 struct RecordLine {
     std::uint64_t number;
-    const std::vector<std::string_view>& fields;
+    const LineFields& fields;
 };
 
 // The event that rows are tagged with, as the last Title line set it.

@@ -84,7 +84,7 @@ private:
         // Blank lines and comments change nothing, not even previousLastField.
         if (trimmed.empty() || StartsWith(trimmed, "//")) return;
 
-        SplitFields(text, fields);
+        fields.Assign(text);
         RecordLine line{number, fields};
         if (fields[0] == "}") open.fill(false);
         bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
@@ -136,7 +136,7 @@ private:
     CurrentEvent event;
     Cp932Decoder decoder;
     std::string text;  // the current line, decoded and normalised; fields are views into it
-    std::vector<std::string_view> fields;
+    LineFields fields;
 };
 
 }  // namespace

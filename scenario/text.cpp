@@ -18,18 +18,29 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
-    fields.clear();
+void LineFields::Assign(std::string_view lineText) {
+    text = lineText;
+    count = 0;
     std::size_t start = 0;
     while (true) {
         std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(text.substr(start));
-            return;
-        }
-        fields.push_back(text.substr(start, comma - start));
+        last = text.substr(start, comma - start);
+        if (count < kIndexedFields) indexed[count] = last;
+        ++count;
+        if (comma == std::string_view::npos) return;
         start = comma + 1;
     }
+}
+
+std::string_view LineFields::operator[](std::size_t index) const {
+    if (index < kIndexedFields) return indexed[index];
+    if (index + 1 == count) return last;
+    std::string_view found;
+    ForEachFrom(index, [&, seen = false](std::string_view field) mutable {
+        if (!seen) found = field;
+        seen = true;
+    });
+    return found;
 }
 
 std::string RemoveAll(std::string_view text, std::string_view pattern) {
