@@ -52,5 +52,6 @@ std::string RemoveAll(std::string_view text, std::string_view pattern);
 // A text short enough to quote in a failure message: long texts are cut and end in "…".
 std::string Excerpt(std::string_view text);
 
-// The first UTF-8 character of text (its first byte alone where that starts no character).
+// The first UTF-8 character of text: as many bytes as its first byte announces (one where that
+// byte starts no character), fewer where the text ends sooner.
 std::string_view FirstCharacter(std::string_view text);
