@@ -168,6 +168,19 @@ std::string EncodeReport(const ReportText& report) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // A device, pipe or socket in the report's place is never replaced by a file.
+    std::error_code ignored;
+    switch (std::filesystem::symlink_status(path, ignored).type()) {
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::fifo:
+        case std::filesystem::file_type::socket:
+        case std::filesystem::file_type::unknown:
+            throw CheckError("レポートファイル「" + PathText(path) +
+                             "」に書き込めません：通常のファイルではありません");
+        default:
+            break;
+    }
     TemporaryFile file(path);
     file.Write(bytes);
     file.Commit();

@@ -15,5 +15,6 @@ std::string EncodeReport(const ReportText& report);
 
 // Writes bytes to a new temporary file beside path and renames it over path once it is complete
 // and flushed, so a failure leaves an existing file exactly as it was and no temporary file
-// behind. A symbolic link at path is replaced, not followed. Throws CheckError with the reason.
+// behind. A symbolic link at path is replaced, not followed; a device, pipe or socket there is
+// not replaced at all. Throws CheckError with the reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

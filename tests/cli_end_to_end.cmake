@@ -44,6 +44,15 @@ run_tool(clean-file 0 -o "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.snr")
 expect_same_bytes(clean-file "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.expected.report")
 expect_empty(clean-file "${WORK_DIR}/clean-file.out")
 
+# -o through a symbolic link writes the file it leads to and leaves the link in place.
+file(WRITE "${WORK_DIR}/linked.txt" "old")
+file(CREATE_LINK "${WORK_DIR}/linked.txt" "${WORK_DIR}/link.txt" SYMBOLIC)
+run_tool(link 0 -o "${WORK_DIR}/link.txt" "${DATA_DIR}/clean.snr")
+expect_same_bytes(link "${WORK_DIR}/linked.txt" "${DATA_DIR}/clean.expected.report")
+if(NOT IS_SYMLINK "${WORK_DIR}/link.txt")
+    message(SEND_ERROR "link: the symbolic link was replaced")
+endif()
+
 # A failed run: the message on standard error, status 2, no report and the old file untouched.
 file(WRITE "${WORK_DIR}/kept.txt" "the last good report")
 foreach(name short-castle-line not-shift-jis)

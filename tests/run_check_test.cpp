@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "checks/report_file.h"
 #include "checks/run_check.h"
 #include "checks/viewer.h"
@@ -171,6 +175,20 @@ TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
     EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
     EXPECT_EQ(ReadFileBytes(elsewhere), "not to be touched");
 }
+
+#ifndef _WIN32
+TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
+    ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_FALSE(RunCheck(goodScenario, host, report));
+    EXPECT_EQ(host.failures, std::vector<std::string>{
+                                 "チェックに失敗しました。\r\nレポートファイル「" +
+                                 reportPath.string() + "」に書き込めません：通常のファイルではありません"});
+    EXPECT_TRUE(fs::is_fifo(reportPath));
+    EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
+}
+#endif
 
 TEST(FailureMessageTest, DescribesEveryKindOfErrorInJapanese) {
     EXPECT_EQ(DescribeFailure(CheckError("3行目：説明")), "3行目：説明");
