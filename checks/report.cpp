@@ -37,6 +37,4 @@ void ReportSection::Finish() {
     if (!found) AddFixedLine(kNothingFound);
 }
 
-void BuildReport(const ScenarioTables& /*tables*/, ReportText& report) {
-    AppendTitleBlock(report);
-}
+void BuildReport(const ScenarioTables& /*tables*/, ReportText& report) { AppendTitleBlock(report); }

@@ -34,8 +34,7 @@ std::string PathText(const std::filesystem::path& path) {
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     static std::mt19937_64 generator{std::random_device{}()};
     char suffix[20];
-    std::snprintf(suffix, sizeof suffix, "%016llx",
-                  static_cast<unsigned long long>(generator()));
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
     std::string name(1, '.');
     name += PathText(target.filename());
     name += '.';
@@ -106,8 +105,8 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = TemporaryName(target);
             // O_EXCL with O_NOFOLLOW: never write through a file or link that is already there.
-            descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+            descriptor =
+                open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (descriptor >= 0) return;
             if (errno != EEXIST) break;
         }

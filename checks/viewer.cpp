@@ -87,7 +87,8 @@ void ReportErrno(int descriptor) {
 
 }  // namespace
 
-void StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+void StartDetached(const std::filesystem::path& program,
+                   const std::vector<std::string>& arguments) {
     std::filesystem::path executable = Resolve(program);
     // Everything the child needs is prepared before fork.
     std::vector<std::string> words;

@@ -1,6 +1,5 @@
 // horomine-check: checks one scenario file from the command line and prints or saves the report.
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -62,8 +62,8 @@ std::filesystem::path FileToReplace(const std::filesystem::path& path) {
 void WriteToDevice(const std::filesystem::path& path, const std::string& bytes) {
     errno = 0;
     std::FILE* device = std::fopen(path.string().c_str(), "wb");
-    bool written = device != nullptr &&
-                   std::fwrite(bytes.data(), 1, bytes.size(), device) == bytes.size();
+    bool written =
+        device != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), device) == bytes.size();
     std::error_code error = LastOsError();
     if (device != nullptr && std::fclose(device) != 0 && written) {
         written = false;
@@ -78,6 +78,10 @@ void WriteToDevice(const std::filesystem::path& path, const std::string& bytes) 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Messages and the report on standard output are UTF-8.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     CLI::App app{"カザリオンのシナリオファイルを整合性チェックし、レポートを出力します。",
                  "horomine-check"};
     std::string scenario;
@@ -86,13 +90,13 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name("");
     CLI::Option* output = app.add_option("-o,--output", reportFile,
-                   "レポートを標準出力ではなく REPORT に書きます（check.txt と同じ Shift_JIS のバイト列）")
-        ->option_text("REPORT");
+                                         "レポートを標準出力ではなく REPORT に書きます（check.txt "
+                                         "と同じ Shift_JIS のバイト列）")
+                              ->option_text("REPORT");
     app.set_help_flag("-h,--help", "この説明を表示して終了します");
     app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
                          "バージョンを表示して終了します");
-    app.footer(
-        "終了コード: 0 該当なし、1 指摘あり、2 チェックに失敗した、または使い方の誤り");
+    app.footer("終了コード: 0 該当なし、1 指摘あり、2 チェックに失敗した、または使い方の誤り");
 
     try {
         app.parse(argc, argv);

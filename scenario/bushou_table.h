@@ -6,8 +6,8 @@
 #include <vector>
 
 struct BushouRow {
-    std::string bushouId;    // 0, trimmed
-    std::string bushouName;  // 1, exactly as cut
+    std::string bushouId;             // 0, trimmed
+    std::string bushouName;           // 1, exactly as cut
     std::int32_t ashigaru = 0;        // 10
     std::int32_t guns = 0;            // 11
     std::int32_t birthYear = 0;       // 12

@@ -32,7 +32,8 @@ public:
         char* outPointer = out.data();
         std::size_t outLeft = out.size();
         while (inLeft > 0) {
-            if (iconv(handle, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1)) {
+            if (iconv(handle, &inPointer, &inLeft, &outPointer, &outLeft) !=
+                static_cast<std::size_t>(-1)) {
                 continue;
             }
             if (errno == E2BIG) {

@@ -15,9 +15,7 @@ bool IsLeadByte(unsigned char byte) {
 }
 
 // Windows maps the lone bytes 0x80, 0xA0 and 0xFD to 0xFF to characters; here they are none.
-bool IsLoneNonCharacter(unsigned char byte) {
-    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
-}
+bool IsLoneNonCharacter(unsigned char byte) { return byte == 0x80 || byte == 0xA0 || byte >= 0xFD; }
 
 int ToInt(std::size_t size) {
     if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
@@ -116,8 +114,7 @@ std::optional<std::size_t> Cp932Encoder::Encode(std::string_view text, std::stri
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
         if (i + length > text.size()) return i;
-        if (!ToWide(CP_UTF8, text.substr(i, length), widePiece) ||
-            !WideToCp932(widePiece, piece)) {
+        if (!ToWide(CP_UTF8, text.substr(i, length), widePiece) || !WideToCp932(widePiece, piece)) {
             return i;
         }
         i += length;

@@ -256,7 +256,7 @@ StrictNumber ParseStrictInteger(std::string_view text) {
     if (magnitude > limit) {
         return {StrictNumberStatus::kOutOfRange, 0};
     }
-    std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
-                                  : static_cast<std::int64_t>(magnitude);
+    std::int64_t value =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     return {StrictNumberStatus::kOk, static_cast<std::int32_t>(value)};
 }

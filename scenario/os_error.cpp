@@ -54,6 +54,4 @@ std::string DescribeOsError(const std::error_code& error) {
     return phrase;
 }
 
-std::error_code LastOsError() {
-    return std::error_code(errno, std::generic_category());
-}
+std::error_code LastOsError() { return std::error_code(errno, std::generic_category()); }

@@ -32,10 +32,10 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
 std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
     std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
     if (!value) {
-        FailAtLine(line.number, std::string(kind.name) + "の行のフィールド" +
-                                    std::to_string(index) + "の数値「" +
-                                    Excerpt(line.fields[index]) +
-                                    "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。");
+        FailAtLine(line.number,
+                   std::string(kind.name) + "の行のフィールド" + std::to_string(index) +
+                       "の数値「" + Excerpt(line.fields[index]) +
+                       "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。");
     }
     return *value;
 }
@@ -65,8 +65,8 @@ EventRow& NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const R
 void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
                   std::string_view what) {
     if (count < static_cast<std::size_t>(limits.maxCount)) return;
-    FailAtLine(lineNumber,
-               std::string(what) + "の数が上限の" + std::to_string(limits.maxCount) + "を超えます。");
+    FailAtLine(lineNumber, std::string(what) + "の数が上限の" + std::to_string(limits.maxCount) +
+                               "を超えます。");
 }
 
 void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
@@ -79,7 +79,8 @@ void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     std::string_view keyword = Trim(line.fields[1]);
     if (keyword == "FUSEN") {
         // Both ids of the line are room for two entries.
-        CheckRoomFor(tables.fusenMembers.size() + 1, limits, line.number, "不戦同盟（FUSEN）の大名");
+        CheckRoomFor(tables.fusenMembers.size() + 1, limits, line.number,
+                     "不戦同盟（FUSEN）の大名");
         tables.fusenMembers.push_back(Trimmed(line, 0));
         tables.fusenMembers.push_back(Trimmed(line, 2));
     } else if (keyword == "JUUZOKU" || keyword == "SHINJUU") {
@@ -111,8 +112,7 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     tables.shiroTable.push_back(std::move(row));
 }
 
-void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line,
-                        const ReadLimits& limits) {
+void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroConnectLine);
     CheckRoomFor(tables.shiroConnectTable.size(), limits, line.number, "経路（ShiroConnect）の行");
     tables.shiroConnectTable.push_back({Trimmed(line, 0), Trimmed(line, 1), Trimmed(line, 2)});
@@ -144,7 +144,8 @@ void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
                            const ReadLimits& limits) {
     line.fields.ForEachFrom(1, [&](std::string_view field) {
-        CheckRoomFor(tables.tradingPortList.size(), limits, line.number, "貿易港（TradingPort）の項目");
+        CheckRoomFor(tables.tradingPortList.size(), limits, line.number,
+                     "貿易港（TradingPort）の項目");
         tables.tradingPortList.emplace_back(Trim(RemoveAll(field, "&+")));
     });
 }

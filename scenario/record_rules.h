@@ -27,11 +27,9 @@ void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLim
 // For a Doumei line of exactly three fields.
 void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
-void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line,
-                        const ReadLimits& limits);
+void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
-void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
-                          const ReadLimits& limits);
+void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
                            const ReadLimits& limits);
 

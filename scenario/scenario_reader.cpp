@@ -117,7 +117,8 @@ private:
             }
             tables.startYear = year.value;
         } else if (key == "BGM") {
-            CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number, "BGM の行");
+            CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number,
+                         "BGM の行");
             ++tables.bgmCount;
         } else {
             for (const auto& [opener, section] : kOpeners) {

@@ -7,8 +7,8 @@
 
 // The values of a Shiro line that the checks read; the field of each is in its comment.
 struct ShiroRow {
-    std::string shiroId;    // 0, trimmed
-    std::string shiroName;  // 1, exactly as written
+    std::string shiroId;               // 0, trimmed
+    std::string shiroName;             // 1, exactly as written
     std::int32_t maxScale = 0;         // 3
     std::int32_t initialScale = 0;     // 4
     std::int32_t maxKokudaka = 0;      // 7

@@ -75,7 +75,10 @@ TEST(ParseLenientNumber, ReadsNotationsRoundsAndRejectsOutOfRange) {
         // Text after the number is ignored.
         {"letters after digits", "12abc", 12},
         {"multibyte text after digits", "12\xE5\x80\x8B", 12},
-        {"nul byte ends the number", "7\0" "8"sv, 7},
+        {"nul byte ends the number",
+         "7\0"
+         "8"sv,
+         7},
         {"tab ends the number", "1\t2", 1},
 
         // Hexadecimal and octal.
@@ -176,7 +179,10 @@ TEST(ParseStrictInteger, AcceptsOnlyPlainDecimalsRoundedExactly) {
         {"second point", "1.2.3", kNaN, 0},
         {"exponent", "1e3", kNaN, 0},
         {"tab around the number", "\t1560", kNaN, 0},
-        {"full-width space", "\xE3\x80\x80" "1560", kNaN, 0},
+        {"full-width space",
+         "\xE3\x80\x80"
+         "1560",
+         kNaN, 0},
         {"nul byte after digits", "1560\0"sv, kNaN, 0},
         {"hexadecimal marker", "&H10", kNaN, 0},
         {"C hexadecimal prefix", "0x10", kNaN, 0},

@@ -1,7 +1,8 @@
 // The report's title block, section layout and file bytes.
+#include "checks/report.h"
+
 #include <gtest/gtest.h>
 
-#include "checks/report.h"
 #include "checks/report_file.h"
 #include "tests/test_support.h"
 

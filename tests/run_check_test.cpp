@@ -154,10 +154,10 @@ TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
         FakeHost host(c.folder);
         ReportText report;
         EXPECT_FALSE(RunCheck(goodScenario, host, report));
-        EXPECT_EQ(host.failures, std::vector<std::string>{
-                                     "チェックに失敗しました。\r\nレポートファイル「" +
-                                     (c.folder / "check.txt").string() + "」に書き込めません：" +
-                                     c.reason});
+        EXPECT_EQ(host.failures,
+                  std::vector<std::string>{"チェックに失敗しました。\r\nレポートファイル「" +
+                                           (c.folder / "check.txt").string() +
+                                           "」に書き込めません：" + c.reason});
         EXPECT_TRUE(host.viewerStarts.empty());
     }
     EXPECT_EQ(FolderEntries(folderInPlaceOfReport), std::vector<std::string>{"check.txt"});
@@ -182,9 +182,10 @@ TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
     FakeHost host(programFolder);
     ReportText report;
     EXPECT_FALSE(RunCheck(goodScenario, host, report));
-    EXPECT_EQ(host.failures, std::vector<std::string>{
-                                 "チェックに失敗しました。\r\nレポートファイル「" +
-                                 reportPath.string() + "」に書き込めません：通常のファイルではありません"});
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{"チェックに失敗しました。\r\nレポートファイル「" +
+                                       reportPath.string() +
+                                       "」に書き込めません：通常のファイルではありません"});
     EXPECT_TRUE(fs::is_fifo(reportPath));
     EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
 }

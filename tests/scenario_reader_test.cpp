@@ -70,13 +70,11 @@ auto Columns(const SubordinationTie& row) { return std::tie(row.masterId, row.su
 auto Columns(const ShiroRow& row) {
     return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
                     row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
-                    row.initialMine, row.isTradePort, row.tradeShips, row.warships,
-                    row.isSeaBase, row.ownerDaimyou);
+                    row.initialMine, row.isTradePort, row.tradeShips, row.warships, row.isSeaBase,
+                    row.ownerDaimyou);
 }
 
-auto Columns(const ShiroConnectRow& row) {
-    return std::tie(row.shiroA, row.shiroB, row.routeKind);
-}
+auto Columns(const ShiroConnectRow& row) { return std::tie(row.shiroA, row.shiroB, row.routeKind); }
 
 auto Columns(const TradingPartnerRow& row) { return std::tie(row.partnerId, row.partnerName); }
 
@@ -299,8 +297,7 @@ TEST(ScenarioReaderLines, RecordRulesRunInFixedOrder) {
     const std::vector<Case> kCases = {
         {"daimyo before trade partner", Lines({"TradingPartner {", "Daimyou {:", "x"}),
          "3行目：大名（Daimyou）の行にはフィールドが2個必要ですが、1個しかありません。"},
-        {"castle before general",
-         Lines({"Bushou {", NumberedLine(16, {{0, "Shiro {"}}), "x"}),
+        {"castle before general", Lines({"Bushou {", NumberedLine(16, {{0, "Shiro {"}}), "x"}),
          "3行目：城（Shiro）の行にはフィールドが20個必要ですが、1個しかありません。"},
         {"route before general",
          Lines({"Bushou {", NumberedLine(16, {{0, "ShiroConnect {"}}), "a,b"}),
@@ -328,12 +325,14 @@ TEST(ScenarioReaderLines, LineAfterOneEndingInContinuationMarkReachesNoRecordRul
     const std::vector<Case> kCases = {
         // D2 has one field: reaching the daimyo rule would fail the run.
         {"the next line is withheld", {"D1,a &+ ", "D2", "D3,c"}, {"D1", "D3"}},
-        {"each withheld line decides about the next", {"D1,a&+", "D2,b&+", "D3,c", "D4,d"},
+        {"each withheld line decides about the next",
+         {"D1,a&+", "D2,b&+", "D3,c", "D4,d"},
          {"D1", "D4"}},
         {"ignored lines between keep the chain",
          {"D1,a&+", "// note", "", "\t", "D2", "D3,c"},
          {"D1", "D3"}},
-        {"a colon before the mark makes it the last field", {"D1,a:&+", "D2", "D3,c"},
+        {"a colon before the mark makes it the last field",
+         {"D1,a:&+", "D2", "D3,c"},
          {"D1", "D3"}},
         {"the mark in an earlier field", {"D1,a&+,b", "D2,c"}, {"D1", "D2"}},
         {"the mark inside the last field", {"D1,a&+b", "D2,c"}, {"D1", "D2"}},
@@ -449,7 +448,9 @@ TEST(ScenarioReaderDaimyou, RelationRuleTakesDoumeiLinesOfExactlyThreeFields) {
         std::vector<SubordinationTie> ties;
     };
     const std::vector<Case> kCases = {
-        {"FUSEN adds both ids, trimmed", Lines({"Doumei {", " A , FUSEN , B ", "}"}), {"A", "B"},
+        {"FUSEN adds both ids, trimmed",
+         Lines({"Doumei {", " A , FUSEN , B ", "}"}),
+         {"A", "B"},
          {}},
         {"a repeated FUSEN line adds them again",
          Lines({"Doumei {", "A,FUSEN,B", "A,FUSEN,B", "}"}),
@@ -483,9 +484,9 @@ TEST(ScenarioReaderShiro, CastleRowTakesEachColumnFromItsField) {
     // Every unread field holds its own number, so a column read from the wrong field shows.
     const std::string line =
         NumberedLine(20, {{0, " S1 "}, {1, " 小田原城 "}, {13, "YES"}, {16, "YES"}, {19, " D1 "}});
-    const ScenarioTables tables =
-        Read(Lines({"Shiro {", line, line + ",20,21,22,23,24", "}"}));
-    const ShiroRow expected{"S1", " 小田原城 ", 3, 4, 7, 8, 9, 10, 11, 12, true, 14, 15, true, "D1"};
+    const ScenarioTables tables = Read(Lines({"Shiro {", line, line + ",20,21,22,23,24", "}"}));
+    const ShiroRow expected{"S1", " 小田原城 ", 3,    4,  7,  8,    9,   10,
+                            11,   12,           true, 14, 15, true, "D1"};
     ExpectRows(tables.shiroTable, {expected, expected});
 }
 
@@ -559,12 +560,14 @@ TEST(ScenarioReaderShiro, TradePortLinesAddFieldsFromOneOnWithMarksRemoved) {
         std::vector<std::string> entries;
     };
     const std::vector<Case> kCases = {
-        {"a marked line does not withhold the next", {"P1, S1, S2 &+", "P1, S3"},
+        {"a marked line does not withhold the next",
+         {"P1, S1, S2 &+", "P1, S3"},
          {"S1", "S2", "S3"}},
         {"field 0 of the next line is skipped too", {"P1, S1 &+", "S3, S4"}, {"S1", "S4"}},
         {"a trailing separator adds an empty entry", {"P1, S1,"}, {"S1", ""}},
         {"a line of one field adds nothing", {"P1", "P2,S2"}, {"S2"}},
-        {"marks go in one pass, then the entry is trimmed", {"P1,&+, &&++ ,S&+1 ,　S2　"},
+        {"marks go in one pass, then the entry is trimmed",
+         {"P1,&+, &&++ ,S&+1 ,　S2　"},
          {"", "&+", "S1", "　S2　"}},
     };
     for (const Case& c : kCases) {
@@ -595,8 +598,7 @@ TEST(ScenarioReaderShiro, NoLineIsWithheldWhileTradePortSectionIsOpen) {
 
 TEST(ScenarioReaderBushou, GeneralRowTakesEachColumnFromItsField) {
     const std::string line = NumberedLine(16, {{0, " B1 "}, {1, " 北条氏康"}, {14, " UNKNOWN "}});
-    const ScenarioTables tables =
-        Read(Lines({"Bushou {", line, line + ",16,17,18,19", "}"}));
+    const ScenarioTables tables = Read(Lines({"Bushou {", line, line + ",16,17,18,19", "}"}));
     const BushouRow expected{"B1", " 北条氏康", 10, 11, 12, 13, "UNKNOWN", 15};
     ExpectRows(tables.bushouTable, {expected, expected});
 }
@@ -604,12 +606,12 @@ TEST(ScenarioReaderBushou, GeneralRowTakesEachColumnFromItsField) {
 TEST(ScenarioReaderBushou, NumericFieldsAreReadLeniently) {
     const ScenarioTables tables = Read(Lines({
         "Bushou {",
-        NumberedLine(16, {{10, "300人"}, {11, "abc"}, {12, ""}, {13, "1.4"}, {14, "unknown"},
-                          {15, "2.5"}}),
+        NumberedLine(
+            16, {{10, "300人"}, {11, "abc"}, {12, ""}, {13, "1.4"}, {14, "unknown"}, {15, "2.5"}}),
         NumberedLine(16, {{10, "3.5"}, {11, "&H10"}, {12, "-1.5"}, {13, "1e3"}}),
     }));
-    ExpectRows(tables.bushouTable, {{"0", "1", 300, 0, 0, 1, "unknown", 2},
-                                    {"0", "1", 4, 16, -2, 1000, "14", 15}});
+    ExpectRows(tables.bushouTable,
+               {{"0", "1", 300, 0, 0, 1, "unknown", 2}, {"0", "1", 4, 16, -2, 1000, "14", 15}});
 }
 
 // ---- Event table ----
@@ -629,15 +631,14 @@ TEST(ScenarioReaderEvents, EventBlockGivesAlignedRowsOfEachSection) {
         "\t}",
         "}",
     }));
-    ExpectRows(tables.eventTable,
-               {
-                   {"Event01", "Spring muster", "CONDITION_EQUAL", "1", "2", "3", "", "4", "",
-                    "Count", "10", ""},
-                   {"Event01", "Spring muster", "MESSAGE", "", "", "", "", "", "", "", "",
-                    "Muster called"},
-                   {"Event01", "Spring muster", "HAPPENING_ADD", "1", "2", "3", "4", "5", "6",
-                    "Count", "1", ""},
-               });
+    ExpectRows(tables.eventTable, {
+                                      {"Event01", "Spring muster", "CONDITION_EQUAL", "1", "2", "3",
+                                       "", "4", "", "Count", "10", ""},
+                                      {"Event01", "Spring muster", "MESSAGE", "", "", "", "", "",
+                                       "", "", "", "Muster called"},
+                                      {"Event01", "Spring muster", "HAPPENING_ADD", "1", "2", "3",
+                                       "4", "5", "6", "Count", "1", ""},
+                                  });
 }
 
 TEST(ScenarioReaderEvents, RowFieldsAreTrimmedAndExtraFieldsIgnored) {
@@ -946,12 +947,45 @@ TEST(ScenarioReaderBadInput, RandomBytesReadOrFailCleanly) {
 
 TEST(ScenarioReaderBadInput, RandomScenarioPiecesReadOrFailCleanly) {
     // Well-encoded pieces, so that the reader gets past decoding into the rules.
-    const std::vector<std::string> pieces = {
-        "Daimyou {", "Doumei {", "Shiro {", "ShiroConnect {", "Bushou {", "TradingPartner {",
-        "TradingPort {", "Condition {", "Message {", "Happening {", "}", "{", ",", ":", "\"",
-        "\t", " ", "&+", "//", "Title", "StartYear", "BGM", "FUSEN", "JUUZOKU", "YES", "1",
-        "2.5", "99999999999", "&H7FFFFFFF", "&O", "-", "x", Cp932("城"), Cp932("　"), "\r",
-        "\n", "\r\n", "\r\n", "\r\n"};
+    const std::vector<std::string> pieces = {"Daimyou {",
+                                             "Doumei {",
+                                             "Shiro {",
+                                             "ShiroConnect {",
+                                             "Bushou {",
+                                             "TradingPartner {",
+                                             "TradingPort {",
+                                             "Condition {",
+                                             "Message {",
+                                             "Happening {",
+                                             "}",
+                                             "{",
+                                             ",",
+                                             ":",
+                                             "\"",
+                                             "\t",
+                                             " ",
+                                             "&+",
+                                             "//",
+                                             "Title",
+                                             "StartYear",
+                                             "BGM",
+                                             "FUSEN",
+                                             "JUUZOKU",
+                                             "YES",
+                                             "1",
+                                             "2.5",
+                                             "99999999999",
+                                             "&H7FFFFFFF",
+                                             "&O",
+                                             "-",
+                                             "x",
+                                             Cp932("城"),
+                                             Cp932("　"),
+                                             "\r",
+                                             "\n",
+                                             "\r\n",
+                                             "\r\n",
+                                             "\r\n"};
     std::mt19937 random(7u);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 400);
@@ -980,8 +1014,8 @@ TEST(ScenarioReaderBadInput, BraceOnlyFilesReadToEmptyTables) {
 TEST(ScenarioReaderBadInput, LongLinesAreReadWhole) {
     // A name of 1.5 million double-byte characters: reading in chunks cuts some of them apart.
     const std::size_t characters = 1500000;
-    const ScenarioTables names = ReadScenarioBytes(
-        "Daimyou {\r\nD0,a\r\nD1," + Repeat(Cp932("城"), characters));
+    const ScenarioTables names =
+        ReadScenarioBytes("Daimyou {\r\nD0,a\r\nD1," + Repeat(Cp932("城"), characters));
     ASSERT_EQ(names.daimyouTable.size(), 2u);
     EXPECT_EQ(names.daimyouTable[0].daimyouName, "a");
     EXPECT_TRUE(names.daimyouTable[1].daimyouName == Repeat("城", characters));

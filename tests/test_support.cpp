@@ -25,8 +25,8 @@ std::string Utf8(std::string_view cp932) {
 TempFolder::TempFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                          ("horomine-test-" + std::to_string(random()));
+        std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("horomine-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
             path = candidate;
             return;

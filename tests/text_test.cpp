@@ -54,12 +54,9 @@ TEST(TextLineFields, CutsAtEveryCommaKeepingEmptyFields) {
         std::vector<std::string> fields;
     };
     const Case kCases[] = {
-        {"no comma", "Title", {"Title"}},
-        {"empty line", "", {""}},
-        {"two commas", ",,", {"", "", ""}},
-        {"empty field between", "a,,b", {"a", "", "b"}},
-        {"trailing comma", "a,", {"a", ""}},
-        {"spaces kept", " a , b ", {" a ", " b "}},
+        {"no comma", "Title", {"Title"}},         {"empty line", "", {""}},
+        {"two commas", ",,", {"", "", ""}},       {"empty field between", "a,,b", {"a", "", "b"}},
+        {"trailing comma", "a,", {"a", ""}},      {"spaces kept", " a , b ", {" a ", " b "}},
         {"Japanese text", "城,ｶﾅ", {"城", "ｶﾅ"}},
     };
     LineFields fields;
