@@ -41,14 +41,25 @@ std::string NotepadCommandLine(std::string_view reportPath) {
 #ifdef _WIN32
 
 void StartNotepad(const std::filesystem::path& reportPath) {
-    std::wstring commandLine = L"notepad.exe \"" + reportPath.wstring() + L"\"";
+    std::string line = NotepadCommandLine(PathText(reportPath));
+    std::wstring commandLine =
+        std::filesystem::path(std::u8string(line.begin(), line.end())).wstring();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWMAXIMIZED;
+    // Notepad is taken from the system folder, never from the current or the program's folder,
+    // where a file of the same name could have been put.
+    wchar_t systemFolder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(systemFolder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        FailToStart(std::filesystem::path(kNotepadProgram),
+                    std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+    }
+    std::wstring program = std::wstring(systemFolder, length) + L"\\notepad.exe";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
         FailToStart(std::filesystem::path(kNotepadProgram),
                     std::error_code(static_cast<int>(GetLastError()), std::system_category()));
     }

@@ -12,7 +12,8 @@ inline constexpr std::string_view kNotepadProgram = "notepad.exe";
 std::string NotepadCommandLine(std::string_view reportPath);
 
 #ifdef _WIN32
-// Starts Notepad on the report, maximised and focused. Throws CheckError when it cannot start.
+// Starts the system's Notepad on the report, maximised and focused. Throws CheckError when it
+// cannot start.
 void StartNotepad(const std::filesystem::path& reportPath);
 #else
 // Starts program with arguments, each passed as it is, without a shell, in a session of its
