@@ -20,11 +20,6 @@
 
 namespace {
 
-std::string PathText(const std::filesystem::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error) {
     throw CheckError("レポートファイル「" + PathText(path) + "」に書き込めません：" +
                      DescribeOsError(error));
@@ -150,6 +145,19 @@ private:
 
 }  // namespace
 
+bool IsDeviceOrPipe(const std::filesystem::file_status& status) {
+    switch (status.type()) {
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::fifo:
+        case std::filesystem::file_type::socket:
+        case std::filesystem::file_type::unknown:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::filesystem::path ReportPath(const std::filesystem::path& programFolder) {
     return programFolder / "check.txt";
 }
@@ -169,18 +177,28 @@ std::string EncodeReport(const ReportText& report) {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // A device, pipe or socket in the report's place is never replaced by a file.
     std::error_code ignored;
-    switch (std::filesystem::symlink_status(path, ignored).type()) {
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character:
-        case std::filesystem::file_type::fifo:
-        case std::filesystem::file_type::socket:
-        case std::filesystem::file_type::unknown:
-            throw CheckError("レポートファイル「" + PathText(path) +
-                             "」に書き込めません：通常のファイルではありません");
-        default:
-            break;
+    if (IsDeviceOrPipe(std::filesystem::symlink_status(path, ignored))) {
+        throw CheckError("レポートファイル「" + PathText(path) +
+                         "」に書き込めません：通常のファイルではありません");
     }
     TemporaryFile file(path);
     file.Write(bytes);
     file.Commit();
+}
+
+void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) {
+    errno = 0;
+#ifdef _WIN32
+    std::FILE* device = _wfopen(path.c_str(), L"wb");
+#else
+    std::FILE* device = std::fopen(path.c_str(), "wb");
+#endif
+    if (device == nullptr) FailToWrite(path, LastOsError());
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), device) == bytes.size();
+    std::error_code error = LastOsError();
+    if (std::fclose(device) != 0 && written) {
+        written = false;
+        error = LastOsError();
+    }
+    if (!written) FailToWrite(path, error);
 }

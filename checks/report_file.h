@@ -18,3 +18,11 @@ std::string EncodeReport(const ReportText& report);
 // behind. A symbolic link at path is replaced, not followed; a device, pipe or socket there is
 // not replaced at all. Throws CheckError with the reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether a file of this status is a device, pipe, socket or of a kind unknown: none of them is
+// a file that a report could replace.
+bool IsDeviceOrPipe(const std::filesystem::file_status& status);
+
+// Writes bytes into the device or pipe at path (such as /dev/stdout), where there is no file to
+// replace. Throws CheckError with the reason.
+void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes);

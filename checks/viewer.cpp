@@ -3,6 +3,7 @@
 
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
+#include "scenario/text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,11 +17,6 @@
 #endif
 
 namespace {
-
-std::string PathText(const std::filesystem::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 [[noreturn]] void FailToStart(const std::filesystem::path& program, const std::error_code& error) {
     throw CheckError("レポートを表示するプログラム「" + PathText(program) + "」を起動できません：" +

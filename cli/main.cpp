@@ -1,6 +1,5 @@
 // horomine-check: checks one scenario file from the command line and prints or saves the report.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,7 +9,6 @@
 #include "checks/report_file.h"
 #include "checks/run_check.h"
 #include "scenario/check_error.h"
-#include "scenario/os_error.h"
 #include "scenario/scenario_reader.h"
 
 #ifdef _WIN32
@@ -36,19 +34,6 @@ void WriteToStandardOutput(const std::string& bytes) {
     }
 }
 
-bool IsDeviceOrPipe(const std::filesystem::path& path) {
-    std::error_code ignored;
-    switch (std::filesystem::status(path, ignored).type()) {
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character:
-        case std::filesystem::file_type::fifo:
-        case std::filesystem::file_type::socket:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The file that -o replaces: where a symbolic link leads, as cp would write, so that a link such
 // as /dev/stdout is never itself replaced.
 std::filesystem::path FileToReplace(const std::filesystem::path& path) {
@@ -58,20 +43,13 @@ std::filesystem::path FileToReplace(const std::filesystem::path& path) {
     return error ? path : target;
 }
 
-// A device or pipe named by -o (/dev/stdout, say) has no file to replace: it gets the bytes.
-void WriteToDevice(const std::filesystem::path& path, const std::string& bytes) {
-    errno = 0;
-    std::FILE* device = std::fopen(path.string().c_str(), "wb");
-    bool written =
-        device != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), device) == bytes.size();
-    std::error_code error = LastOsError();
-    if (device != nullptr && std::fclose(device) != 0 && written) {
-        written = false;
-        error = LastOsError();
-    }
-    if (!written) {
-        throw CheckError("レポートファイル「" + path.string() + "」に書き込めません：" +
-                         DescribeOsError(error));
+// -o REPORT: a device or pipe gets the bytes; a file is replaced as check.txt is.
+void WriteReportFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ignored;
+    if (IsDeviceOrPipe(std::filesystem::status(path, ignored))) {
+        WriteIntoDevice(path, bytes);
+    } else {
+        WriteFileAtomically(FileToReplace(path), bytes);
     }
 }
 
@@ -116,10 +94,8 @@ int main(int argc, char** argv) {
         BuildReport(tables, report);
         if (output->count() == 0) {
             WriteToStandardOutput(report.text + std::string(kLineBreak));
-        } else if (IsDeviceOrPipe(reportFile)) {
-            WriteToDevice(reportFile, EncodeReport(report));
         } else {
-            WriteFileAtomically(FileToReplace(reportFile), EncodeReport(report));
+            WriteReportFile(reportFile, EncodeReport(report));
         }
         return report.hasEntryLines ? kFindings : kNoFinding;
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
+#include "scenario/text.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
 #else
     return std::fopen(path.c_str(), "rb");
 #endif
-}
-
-std::string PathText(const std::filesystem::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
 }
 
 }  // namespace

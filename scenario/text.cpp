@@ -80,3 +80,8 @@ std::string_view FirstCharacter(std::string_view text) {
     if ((lead & 0xF8) == 0xF0) length = 4;
     return text.substr(0, std::min(length, text.size()));
 }
+
+std::string PathText(const std::filesystem::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}

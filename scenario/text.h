@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -55,3 +56,6 @@ std::string Excerpt(std::string_view text);
 // The first UTF-8 character of text: as many bytes as its first byte announces (one where that
 // byte starts no character), fewer where the text ends sooner.
 std::string_view FirstCharacter(std::string_view text);
+
+// A path as UTF-8 text, for messages.
+std::string PathText(const std::filesystem::path& path);
