@@ -20,9 +20,13 @@
 
 namespace {
 
-[[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error) {
+[[noreturn]] void FailToWrite(const std::filesystem::path& path, std::string_view reason) {
     throw CheckError("レポートファイル「" + PathText(path) + "」に書き込めません：" +
-                     DescribeOsError(error));
+                     std::string(reason));
+}
+
+[[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error) {
+    FailToWrite(path, DescribeOsError(error));
 }
 
 // A name beside target that no other file has: ".check.txt.1a2b3c4d.tmp".
@@ -178,8 +182,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     // A device, pipe or socket in the report's place is never replaced by a file.
     std::error_code ignored;
     if (IsDeviceOrPipe(std::filesystem::symlink_status(path, ignored))) {
-        throw CheckError("レポートファイル「" + PathText(path) +
-                         "」に書き込めません：通常のファイルではありません");
+        FailToWrite(path, "通常のファイルではありません");
     }
     TemporaryFile file(path);
     file.Write(bytes);

@@ -3,18 +3,14 @@
 
 #include <cstdio>
 
-namespace {
-
-bool IsLeadByte(unsigned char byte) {
+bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
-
-}  // namespace
 
 std::string DescribeBytes(std::string_view bytes, std::size_t offset) {
     std::string text;
     std::size_t count = 1;
-    if (offset + 1 < bytes.size() && IsLeadByte(static_cast<unsigned char>(bytes[offset]))) {
+    if (offset + 1 < bytes.size() && IsCp932LeadByte(static_cast<unsigned char>(bytes[offset]))) {
         count = 2;
     }
     for (std::size_t i = offset; i < offset + count && i < bytes.size(); ++i) {

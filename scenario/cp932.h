@@ -44,5 +44,8 @@ private:
     std::unique_ptr<State> state;
 };
 
+// Whether byte starts a double-byte character of CP932 (0x81 to 0x9F, 0xE0 to 0xFC).
+bool IsCp932LeadByte(unsigned char byte);
+
 // The byte sequence at offset, written for a failure message: "0x81 0x7F".
 std::string DescribeBytes(std::string_view bytes, std::size_t offset);

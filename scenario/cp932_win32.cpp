@@ -5,14 +5,11 @@
 #include <stdexcept>
 
 #include "scenario/cp932.h"
+#include "scenario/text.h"
 
 namespace {
 
 constexpr UINT kCodePage = 932;
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // Windows maps the lone bytes 0x80, 0xA0 and 0xFD to 0xFF to characters; here they are none.
 bool IsLoneNonCharacter(unsigned char byte) { return byte == 0x80 || byte == 0xA0 || byte >= 0xFD; }
@@ -59,14 +56,6 @@ bool WideToCp932(std::wstring_view wide, std::string& out) {
     return !usedDefault;
 }
 
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-
 }  // namespace
 
 struct Cp932Decoder::State {
@@ -81,7 +70,7 @@ std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::str
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned char byte = static_cast<unsigned char>(bytes[i]);
         if (IsLoneNonCharacter(byte)) return i;
-        std::size_t length = IsLeadByte(byte) ? 2 : 1;
+        std::size_t length = IsCp932LeadByte(byte) ? 2 : 1;
         if (i + length > bytes.size()) return i;
         i += length;
     }
@@ -92,7 +81,7 @@ std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::str
     // Find the first double-byte character that fails on its own, for the failure's offset.
     std::wstring piece;
     for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t length = IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        std::size_t length = IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
         if (!ToWide(kCodePage, bytes.substr(i, length), piece)) return i;
         i += length;
     }
@@ -112,8 +101,8 @@ std::optional<std::size_t> Cp932Encoder::Encode(std::string_view text, std::stri
     std::string piece;
     std::wstring widePiece;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
-        if (i + length > text.size()) return i;
+        std::string_view character = FirstCharacter(text.substr(i));
+        std::size_t length = character.size();
         if (!ToWide(CP_UTF8, text.substr(i, length), widePiece) || !WideToCp932(widePiece, piece)) {
             return i;
         }

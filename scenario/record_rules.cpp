@@ -32,10 +32,10 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
 std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
     std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
     if (!value) {
-        FailAtLine(line.number,
-                   std::string(kind.name) + "の行のフィールド" + std::to_string(index) +
-                       "の数値「" + Excerpt(line.fields[index]) +
-                       "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。");
+        FailAtLine(line.number, std::string(kind.name) + "の行のフィールド" +
+                                    std::to_string(index) + "の数値「" +
+                                    Excerpt(line.fields[index]) + "」" +
+                                    std::string(kBeyond32Bits));
     }
     return *value;
 }

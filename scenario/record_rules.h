@@ -9,6 +9,10 @@
 #include "scenario/scenario_tables.h"
 #include "scenario/text.h"
 
+// Ends the failure text of a number that does not fit: "…「99999999999」" + kBeyond32Bits.
+inline constexpr std::string_view kBeyond32Bits =
+    "が32ビット整数の範囲（-2147483648～2147483647）を超えています。";
+
 // A line as the record rules see it: normalised and cut at ",", fields untrimmed.
 struct RecordLine {
     std::uint64_t number;

@@ -57,8 +57,7 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     if (status == StrictNumberStatus::kNotANumber) {
         return "StartYear の値「" + Excerpt(field) + "」は整数ではありません。";
     }
-    return "StartYear の値「" + Excerpt(field) +
-           "」が32ビット整数の範囲（-2147483648～2147483647）を超えています。";
+    return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
 class ScenarioReader {
