@@ -28,6 +28,8 @@ public:
 
     // A finding: its text goes on a line of its own.
     void AddEntry(std::string_view entry);
+    // The common finding of a row: its id, a TAB and its name.
+    void AddEntry(std::string_view id, std::string_view name);
     // A fixed line of the section that is no finding, such as a note under the heading.
     void AddFixedLine(std::string_view line);
     void Finish();
@@ -37,5 +39,6 @@ private:
     bool found = false;
 };
 
-// Appends the title block and the check sections for the tables.
+// Appends the title block and the twenty check sections for the tables, in the report's order.
+// Fails the run when a check needs rows the scenario has none of.
 void BuildReport(const ScenarioTables& tables, ReportText& report);

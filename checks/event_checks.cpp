@@ -1,0 +1,123 @@
+// The event checks: rows without their operands, and variables set but never used.
+#include "checks/event_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/name_finder.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kOperandKinds = {
+    "CONDITION_DAINYUU",  "CONDITION_EQUAL", "CONDITION_NOT_EQUAL",
+    "CONDITION_LARGE",    "CONDITION_LARGE_EQUAL", "CONDITION_SMALL",
+    "CONDITION_SMALL_EQUAL", "HAPPENING_DAINYUU", "HAPPENING_ADD",
+};
+
+constexpr std::array<std::string_view, 3> kSettingKinds = {
+    "CONDITION_DAINYUU",
+    "HAPPENING_DAINYUU",
+    "HAPPENING_ADD",
+};
+
+// A parameter that holds "VARIABLE" uses two fixed variable names.
+struct KeywordUse {
+    std::string EventRow::*param;
+    std::array<std::string_view, 2> names;
+};
+
+const KeywordUse kKeywordUses[] = {
+    {&EventRow::param1, {"DaimyouA", "Daimyou1"}},
+    {&EventRow::param2, {"DaimyouB", "Daimyou2"}},
+    {&EventRow::param3, {"ShiroA", "Shiro1"}},
+    {&EventRow::param5, {"BushouA", "Bushou1"}},
+};
+
+template <std::size_t n>
+bool IsOneOf(std::string_view kind, const std::array<std::string_view, n>& kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool IsSettingKind(const EventRow& row) { return IsOneOf(row.kind, kSettingKinds); }
+
+// The variable a setting row sets: the text before its first "[", or all of it when it has
+// none or starts with one. A space before the "[" stays part of the name.
+std::string_view VariableName(std::string_view variable) {
+    const std::size_t bracket = variable.find('[');
+    if (bracket == std::string_view::npos || bracket == 0) return variable;
+    return variable.substr(0, bracket);
+}
+
+}  // namespace
+
+void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
+    ReportSection section(report,
+                          "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
+                          "は次のとおりです｡ ");
+    for (const EventRow& row : tables.eventTable) {
+        if (IsOneOf(row.kind, kOperandKinds) && (row.variable.empty() || row.expression.empty())) {
+            section.AddEntry(row.eventName, row.eventTitle);
+        }
+    }
+    section.Finish();
+}
+
+void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
+    ReportSection section(
+        report, "■条件イベントで、値がセットされているが使用されていない変数は次のとおりです｡ ");
+    section.AddFixedLine("　（完全ではないので参考程度にしてください）");
+
+    // Whether a row uses a name depends on the name alone, not on the row that set it: every
+    // name is looked for at once in the texts in which a use is searched.
+    std::vector<const EventRow*> settingRows;
+    std::vector<std::string_view> names;
+    for (const EventRow& row : tables.eventTable) {
+        if (!row.variable.empty() && IsSettingKind(row)) {
+            settingRows.push_back(&row);
+            names.push_back(VariableName(row.variable));
+        }
+    }
+    if (!names.empty()) {
+        NameFinder finder(names);
+        std::vector<std::string_view> keywordNames;
+        std::array<bool, std::size(kKeywordUses)> keywordUsed{};
+        for (const EventRow& row : tables.eventTable) {
+            if (IsSettingKind(row)) {
+                // Another setting row uses a name only through its expression.
+                finder.Search(row.expression);
+                continue;
+            }
+            finder.Search(row.variable);
+            finder.Search(row.expression);
+            finder.Search(row.messageText);
+            for (std::size_t use = 0; use < std::size(kKeywordUses); ++use) {
+                if (row.*kKeywordUses[use].param == "VARIABLE") keywordUsed[use] = true;
+            }
+        }
+        for (std::size_t use = 0; use < std::size(kKeywordUses); ++use) {
+            if (keywordUsed[use]) {
+                keywordNames.insert(keywordNames.end(), kKeywordUses[use].names.begin(),
+                                    kKeywordUses[use].names.end());
+            }
+        }
+        const std::vector<bool> found = finder.Found();
+        for (std::size_t i = 0; i < settingRows.size(); ++i) {
+            const bool keywordUse = std::find(keywordNames.begin(), keywordNames.end(),
+                                              names[i]) != keywordNames.end();
+            if (found[i] || keywordUse) continue;
+            const EventRow& row = *settingRows[i];
+            std::string entry;
+            entry += row.eventName;
+            entry += '\t';
+            entry += row.eventTitle;
+            entry += "\t変数名：";
+            entry += names[i];
+            section.AddEntry(entry);
+        }
+    }
+    section.Finish();
+}

@@ -1,0 +1,139 @@
+// The route checks: castles without any route, and route groups that do not hang together.
+#include "checks/route_checks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "checks/id_set.h"
+#include "checks/missing_tables.h"
+
+namespace {
+
+// One mark per route row: the rows of the route group found so far.
+using RouteMarks = std::vector<bool>;
+
+// The route network with every end numbered, and for each end the rows that touch it, so that
+// marking a route group visits each row and each end a bounded number of times.
+class RouteNetwork {
+public:
+    explicit RouteNetwork(const ShiroConnectTable& routes) {
+        ends.reserve(routes.size());
+        for (const ShiroConnectRow& route : routes) {
+            ends.push_back({Number(route.shiroA), Number(route.shiroB)});
+        }
+        // The rows of end e are rowsAt[firstRow[e]] to rowsAt[firstRow[e + 1] - 1].
+        firstRow.assign(numbers.size() + 1, 0);
+        for (const Ends& route : ends) {
+            ++firstRow[route.a + 1];
+            if (route.b != route.a) ++firstRow[route.b + 1];
+        }
+        for (std::size_t end = 1; end < firstRow.size(); ++end) firstRow[end] += firstRow[end - 1];
+        rowsAt.resize(firstRow.back());
+        std::vector<std::size_t> next(firstRow.begin(), firstRow.end() - 1);
+        for (std::size_t row = 0; row < ends.size(); ++row) {
+            rowsAt[next[ends[row].a]++] = row;
+            if (ends[row].b != ends[row].a) rowsAt[next[ends[row].b]++] = row;
+        }
+    }
+
+    // Marks every unmarked route that can be reached from the castle through unmarked routes.
+    // An explicit work list stands in for recursion, which a long route chain would take as
+    // deep as the routes are many; each end is expanded once.
+    void MarkRouteGroup(std::string_view shiroId, RouteMarks& marks) {
+        const std::uint32_t start = numbers.at(shiroId);
+        if (expanded.empty()) expanded.assign(numbers.size(), false);
+        if (expanded[start]) return;
+        expanded[start] = true;
+        std::vector<std::uint32_t> work{start};
+        while (!work.empty()) {
+            const std::uint32_t end = work.back();
+            work.pop_back();
+            for (std::size_t i = firstRow[end]; i < firstRow[end + 1]; ++i) {
+                const std::size_t row = rowsAt[i];
+                if (marks[row]) continue;
+                marks[row] = true;
+                const std::uint32_t other = ends[row].a == end ? ends[row].b : ends[row].a;
+                if (!expanded[other]) {
+                    expanded[other] = true;
+                    work.push_back(other);
+                }
+            }
+        }
+    }
+
+private:
+    struct Ends {
+        std::uint32_t a;
+        std::uint32_t b;
+    };
+
+    std::uint32_t Number(std::string_view shiroId) {
+        auto [entry, added] =
+            numbers.try_emplace(shiroId, static_cast<std::uint32_t>(numbers.size()));
+        return entry->second;
+    }
+
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::vector<Ends> ends;
+    std::vector<std::size_t> firstRow;
+    std::vector<std::size_t> rowsAt;
+    std::vector<bool> expanded;
+};
+
+}  // namespace
+
+std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view shiroId) {
+    RequireRows(shiroTable, kNoShiroLine);
+    for (const ShiroRow& shiro : shiroTable) {
+        if (shiro.shiroId == shiroId) return shiro.shiroName;
+    }
+    return {};
+}
+
+void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report) {
+    RequireRows(tables.shiroTable, kNoShiroLine);
+    RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
+    ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
+    IdSet routeEnds;
+    for (const ShiroConnectRow& route : tables.shiroConnectTable) {
+        routeEnds.insert(route.shiroA);
+        routeEnds.insert(route.shiroB);
+    }
+    for (const ShiroRow& shiro : tables.shiroTable) {
+        if (!routeEnds.contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+    }
+    section.Finish();
+}
+
+void CheckRouteGroups(const ScenarioTables& tables, ReportText& report) {
+    const ShiroConnectTable& routes = tables.shiroConnectTable;
+    RequireRows(routes, kNoShiroConnectLine);
+    ReportSection section(report, "■経路グループが接続されていない内容は次のとおりです｡ ");
+    RouteNetwork network(routes);
+    RouteMarks marks(routes.size(), false);
+    marks[0] = true;
+    network.MarkRouteGroup(routes[0].shiroA, marks);
+    network.MarkRouteGroup(routes[0].shiroB, marks);
+    // Only the first route outside the first route's group is named, however many groups
+    // there are.
+    for (std::size_t row = 0; row < routes.size(); ++row) {
+        if (marks[row]) continue;
+        const std::string_view first = routes[0].shiroA;
+        const std::string_view outside = routes[row].shiroA;
+        std::string finding = "城";
+        finding += first;
+        finding += ' ';
+        finding += FindShiroName(tables.shiroTable, first);
+        finding += "　の属する経路グループと城";
+        finding += outside;
+        finding += ' ';
+        finding += FindShiroName(tables.shiroTable, outside);
+        finding += "　の属する経路グループが接続していません。";
+        section.AddEntry(finding);
+        section.AddFixedLine("他にも経路グループ同士が接続していない可能性があります。");
+        break;
+    }
+    section.Finish();
+}

@@ -1,0 +1,80 @@
+// The castle value checks: sea bases and warships without a waterway, initial values above
+// their maximum.
+#include "checks/shiro_value_checks.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "checks/id_set.h"
+#include "checks/missing_tables.h"
+
+namespace {
+
+// The castle ids that are an end of some route of kind "SEA".
+IdSet WaterwayEnds(const ShiroConnectTable& routes) {
+    IdSet ends;
+    for (const ShiroConnectRow& route : routes) {
+        if (route.routeKind == "SEA") {
+            ends.insert(route.shiroA);
+            ends.insert(route.shiroB);
+        }
+    }
+    return ends;
+}
+
+// Lists the castles that pass the first test (needsWaterway) and have no waterway.
+template <typename NeedsWaterway>
+void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string_view heading,
+                   NeedsWaterway needsWaterway) {
+    RequireRows(tables.shiroTable, kNoShiroLine);
+    ReportSection section(report, heading);
+    const IdSet waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
+    for (const ShiroRow& shiro : tables.shiroTable) {
+        if (!needsWaterway(shiro)) continue;
+        RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
+        if (!waterwayEnds.contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+    }
+    section.Finish();
+}
+
+struct InitialAboveMaximum {
+    std::string_view heading;
+    std::int32_t ShiroRow::*initial;
+    std::int32_t ShiroRow::*maximum;
+};
+
+constexpr InitialAboveMaximum kInitialAboveMaximum[] = {
+    {"■初期規模が最大規模より大きい城は次のとおりです｡ ", &ShiroRow::initialScale,
+     &ShiroRow::maxScale},
+    {"■初期石高が最大石高より大きい城は次のとおりです｡ ", &ShiroRow::initialKokudaka,
+     &ShiroRow::maxKokudaka},
+    {"■初期経済が最大経済より大きい城は次のとおりです｡ ", &ShiroRow::initialEconomy,
+     &ShiroRow::maxEconomy},
+    {"■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ", &ShiroRow::initialMine,
+     &ShiroRow::maxMine},
+};
+
+}  // namespace
+
+void CheckSeaBaseWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
+    CheckWaterway(tables, report, "■水路がないが海上拠点とされている城は次のとおりです｡ ",
+                  [](const ShiroRow& shiro) { return shiro.isSeaBase; });
+}
+
+void CheckWarshipsWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
+    CheckWaterway(tables, report, "■水路がないが軍船が設定されている城は次のとおりです｡ ",
+                  [](const ShiroRow& shiro) { return shiro.warships > 0; });
+}
+
+void CheckInitialAboveMaximum(const ScenarioTables& tables, ReportText& report) {
+    RequireRows(tables.shiroTable, kNoShiroLine);
+    for (const InitialAboveMaximum& check : kInitialAboveMaximum) {
+        ReportSection section(report, check.heading);
+        for (const ShiroRow& shiro : tables.shiroTable) {
+            if (shiro.*check.initial > shiro.*check.maximum) {
+                section.AddEntry(shiro.shiroId, shiro.shiroName);
+            }
+        }
+        section.Finish();
+    }
+}

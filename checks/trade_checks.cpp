@@ -1,0 +1,31 @@
+// The trade checks: trade ports without a trade partner, trade ships outside trade ports.
+#include "checks/trade_checks.h"
+
+#include "checks/id_set.h"
+#include "checks/missing_tables.h"
+
+void CheckTradePortWithoutPartner(const ScenarioTables& tables, ReportText& report) {
+    if (!tables.tradingPortList.empty()) RequireRows(tables.shiroTable, kNoShiroLine);
+    ReportSection section(report, "■交易先が設定されていない貿易港は次のとおりです｡ ");
+    // Without TradingPort entries no castle is examined, whatever its flags say.
+    if (!tables.tradingPortList.empty()) {
+        const IdSet ports(tables.tradingPortList.begin(), tables.tradingPortList.end());
+        for (const ShiroRow& shiro : tables.shiroTable) {
+            if (shiro.isTradePort && !ports.contains(shiro.shiroId)) {
+                section.AddEntry(shiro.shiroId, shiro.shiroName);
+            }
+        }
+    }
+    section.Finish();
+}
+
+void CheckTradeShipsWithoutPort(const ScenarioTables& tables, ReportText& report) {
+    RequireRows(tables.shiroTable, kNoShiroLine);
+    ReportSection section(report, "■貿易港ではないが交易船が設定されている城は次のとおりです｡ ");
+    for (const ShiroRow& shiro : tables.shiroTable) {
+        if (!shiro.isTradePort && shiro.tradeShips > 0) {
+            section.AddEntry(shiro.shiroId, shiro.shiroName);
+        }
+    }
+    section.Finish();
+}
