@@ -44,6 +44,14 @@ run_tool(clean-file 0 -o "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.snr")
 expect_same_bytes(clean-file "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.expected.report")
 expect_empty(clean-file "${WORK_DIR}/clean-file.out")
 
+# Findings in every section: status 1, the same report bytes on standard output and in the file.
+run_tool(findings-stdout 1 "${DATA_DIR}/findings.snr")
+expect_same_bytes(findings-stdout "${WORK_DIR}/findings-stdout.out"
+    "${DATA_DIR}/findings.expected.txt")
+run_tool(findings-file 1 -o "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.snr")
+expect_same_bytes(findings-file "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.expected.report")
+expect_empty(findings-file "${WORK_DIR}/findings-file.err")
+
 # -o through a symbolic link writes the file it leads to and leaves the link in place.
 file(WRITE "${WORK_DIR}/linked.txt" "old")
 file(CREATE_LINK "${WORK_DIR}/linked.txt" "${WORK_DIR}/link.txt" SYMBOLIC)

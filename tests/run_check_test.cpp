@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitleBlockBytes =
-    std::string(53, '*') + "\r\n" +
-    Cp932("カザリオンシナリオ整合性確認ツール「ほろみねチェッカー」") + "\r\n" +
-    std::string(53, '*') + "\r\n";
+// A scenario in which no check finds anything, and its report file.
+const std::string kCleanScenario = ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.snr");
+const std::string kCleanReport =
+    ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.expected.report");
 
 // Records what the run asked of the window.
 class FakeHost : public RunHost {
@@ -62,7 +62,7 @@ class RunCheckTest : public testing::Test {
 protected:
     RunCheckTest() {
         fs::create_directory(programFolder);
-        WriteFileBytes(goodScenario, "StartYear: 1560\r\n");
+        WriteFileBytes(goodScenario, kCleanScenario);
         WriteFileBytes(badScenario, Cp932("StartYear: 1560\r\nShiro {\r\nS01, 城\r\n}\r\n"));
     }
 
@@ -77,8 +77,8 @@ TEST_F(RunCheckTest, SuccessfulRunWritesCheckTxtAndStartsTheViewerOnce) {
     FakeHost host(programFolder);
     ReportText report;
     EXPECT_TRUE(RunCheck(goodScenario, host, report));
-    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
-    EXPECT_EQ(report.text + "\r\n", Utf8(kTitleBlockBytes));
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
+    EXPECT_EQ(report.text + "\r\n", Utf8(kCleanReport));
     EXPECT_EQ(host.viewerStarts, std::vector<fs::path>{reportPath});
     EXPECT_EQ(host.busyCalls, (std::vector<bool>{true, false}));
     EXPECT_TRUE(host.failures.empty());
@@ -91,7 +91,7 @@ TEST_F(RunCheckTest, SecondRunReplacesTheReportAndStartsTheViewerAgain) {
     ReportText report;
     EXPECT_TRUE(RunCheck(goodScenario, host, report));
     EXPECT_TRUE(RunCheck(goodScenario, host, report));
-    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
     EXPECT_EQ(host.viewerStarts.size(), 2u);
     EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
 }
@@ -110,7 +110,7 @@ TEST_F(RunCheckTest, FailedRunShowsOneMessageAndLeavesTheEarlierReport) {
 
     // Nothing stays open or half-done: the next run works normally.
     EXPECT_TRUE(RunCheck(goodScenario, host, report));
-    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
 }
 
 TEST_F(RunCheckTest, MissingScenarioFailsWithTheSystemsReason) {
@@ -133,7 +133,7 @@ TEST_F(RunCheckTest, ViewerThatCannotStartFailsAfterTheReportIsWritten) {
     EXPECT_FALSE(RunCheck(goodScenario, host, report));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\nビューアーを起動できません。"});
-    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
 }
 
 TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
@@ -172,7 +172,7 @@ TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
     ReportText report;
     EXPECT_TRUE(RunCheck(goodScenario, host, report));
     EXPECT_FALSE(fs::is_symlink(reportPath));
-    EXPECT_EQ(ReadFileBytes(reportPath), kTitleBlockBytes);
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
     EXPECT_EQ(ReadFileBytes(elsewhere), "not to be touched");
 }
 
