@@ -1,0 +1,118 @@
+// The route checks: castles without a route, and route groups that do not hang together.
+#include "checks/route_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "checks/missing_tables.h"
+#include "tests/check_test_support.h"
+
+namespace {
+
+constexpr const char* kWithoutRoute = "■経路が設定されていない城は次のとおりです｡ ";
+constexpr const char* kGroups = "■経路グループが接続されていない内容は次のとおりです｡ ";
+constexpr const char* kMore = "他にも経路グループ同士が接続していない可能性があります。";
+
+ShiroTable Castles() {
+    return {{.shiroId = "A", .shiroName = "甲城"},   {.shiroId = "B", .shiroName = " 乙城"},
+            {.shiroId = "C", .shiroName = "丙城"},   {.shiroId = "D", .shiroName = "丁城"},
+            {.shiroId = "E", .shiroName = " 戊城 "}, {.shiroId = "F", .shiroName = "己城"},
+            {.shiroId = "A", .shiroName = "甲城の二"}};
+}
+
+std::string Finding(const char* first, const char* outside) {
+    return std::string("城") + first + "　の属する経路グループと城" + outside +
+           "　の属する経路グループが接続していません。";
+}
+
+TEST(ShiroWithoutRouteTest, CastlesThatAreNoEndOfAnyRoute) {
+    ScenarioTables tables;
+    tables.shiroTable = Castles();
+    tables.shiroTable.push_back({.shiroId = "e", .shiroName = "小文字"});
+    tables.shiroConnectTable = {{"B", "A", "LAND"}, {"C", "e ", "SEA"}, {"X", "D", "RIVER"}};
+    EXPECT_EQ(SectionsOf(CheckShiroWithoutRoute, tables),
+              (std::vector<Section>{{kWithoutRoute, {"E\t 戊城 ", "F\t己城", "e\t小文字"}}}));
+    tables.shiroConnectTable.push_back({"F", "E", "SEA"});
+    tables.shiroConnectTable.push_back({"e", "e", ""});
+    EXPECT_EQ(SectionLines(CheckShiroWithoutRoute, tables), kNone);
+}
+
+TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
+    struct Case {
+        const char* name;
+        ShiroConnectTable routes;
+        std::vector<std::string> lines;
+    };
+    const Case kCases[] = {
+        {"a single route", {{"A", "B", "LAND"}}, kNone},
+        {"one network of mixed kinds", {{"A", "B", "LAND"}, {"C", "B", "SEA"}, {"D", "C", ""}},
+         kNone},
+        {"joined through the second end of the first route",
+         {{"A", "B", "LAND"}, {"C", "D", "LAND"}, {"B", "C", "LAND"}}, kNone},
+        {"joined only through later routes",
+         {{"A", "B", "LAND"}, {"C", "D", "LAND"}, {"E", "F", "LAND"}, {"B", "E", "LAND"},
+          {"D", "F", "LAND"}},
+         kNone},
+        {"two groups and a third",
+         {{"A", "B", "LAND"}, {"B", "C", "LAND"}, {"C", "D", "SEA"}, {"E", "F", "LAND"},
+          {"G", "H", "LAND"}},
+         {Finding("A 甲城", "E  戊城 "), kMore}},
+        {"the first end of the outside route is named",
+         {{"A", "B", "LAND"}, {"B", "C", "LAND"}, {"C", "D", "SEA"}, {"F", "E", "LAND"}},
+         {Finding("A 甲城", "F 己城"), kMore}},
+        {"an end that names no castle", {{"X", "A", "LAND"}, {"Y", "B", "LAND"}},
+         {Finding("X ", "Y "), kMore}},
+        {"a route from a castle to itself", {{"A", "A", "LAND"}, {"A", "A", "LAND"}, {"B", "C", ""}},
+         {Finding("A 甲城", "B  乙城"), kMore}},
+        {"ids compared in letter case", {{"A", "B", "LAND"}, {"b", "C", "LAND"}},
+         {Finding("A 甲城", "b "), kMore}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScenarioTables tables;
+        tables.shiroTable = Castles();
+        tables.shiroConnectTable = c.routes;
+        EXPECT_EQ(SectionsOf(CheckRouteGroups, tables),
+                  (std::vector<Section>{{kGroups, c.lines}}));
+    }
+}
+
+TEST(RouteGroupsTest, GroupsWithCastlesOfTheSameNameAreStillApart) {
+    ScenarioTables tables;
+    tables.shiroTable = {{.shiroId = "P", .shiroName = "同名城"}, {.shiroId = "Q", .shiroName = "同名城"}};
+    tables.shiroConnectTable = {{"P", "R", "LAND"}, {"Q", "S", "LAND"}};
+    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
+              (std::vector<std::string>{Finding("P 同名城", "Q 同名城"), kMore}));
+}
+
+TEST(RouteGroupsTest, LongRouteChainIsMarkedWithoutDeepRecursion) {
+    ScenarioTables tables;
+    tables.shiroTable = {{.shiroId = "C0", .shiroName = "始"}, {.shiroId = "Z", .shiroName = "終"}};
+    constexpr int kRoutes = 300000;
+    for (int i = 0; i < kRoutes; ++i) {
+        tables.shiroConnectTable.push_back(
+            {"C" + std::to_string(i), "C" + std::to_string(i + 1), "LAND"});
+    }
+    EXPECT_EQ(SectionLines(CheckRouteGroups, tables), kNone);
+    tables.shiroConnectTable.push_back({"Z", "Y", "LAND"});
+    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
+              (std::vector<std::string>{Finding("C0 始", "Z 終"), kMore}));
+}
+
+TEST(RouteChecksTest, FailWhereTheyNeedRoutesOrCastles) {
+    ScenarioTables castlesOnly;
+    castlesOnly.shiroTable = Castles();
+    EXPECT_EQ(FailureOf(CheckShiroWithoutRoute, castlesOnly), kNoShiroConnectLine);
+    EXPECT_EQ(FailureOf(CheckRouteGroups, castlesOnly), kNoShiroConnectLine);
+
+    ScenarioTables routesOnly;
+    routesOnly.shiroConnectTable = {{"A", "B", "LAND"}};
+    EXPECT_EQ(FailureOf(CheckShiroWithoutRoute, routesOnly), kNoShiroLine);
+    EXPECT_EQ(SectionLines(CheckRouteGroups, routesOnly), kNone);
+    // Only a finding looks names up.
+    routesOnly.shiroConnectTable.push_back({"C", "D", "LAND"});
+    EXPECT_EQ(FailureOf(CheckRouteGroups, routesOnly), kNoShiroLine);
+}
+
+}  // namespace
