@@ -34,9 +34,9 @@ void CheckNegativeAge(const ScenarioTables& tables, ReportText& report) {
 }
 
 void CheckDeathBeforeBirth(const ScenarioTables& tables, ReportText& report) {
-    CheckBushou(tables, report, "■没年が生年より前の武将は次のとおりです｡（没年タイプ「不詳」は除く） ",
+    CheckBushou(tables, report,
+                "■没年が生年より前の武将は次のとおりです｡（没年タイプ「不詳」は除く） ",
                 [](const BushouRow& bushou) {
                     return bushou.deathYearType != "UNKNOWN" && bushou.deathYear < bushou.birthYear;
                 });
 }
-

@@ -13,9 +13,9 @@
 namespace {
 
 constexpr std::array<std::string_view, 9> kOperandKinds = {
-    "CONDITION_DAINYUU",  "CONDITION_EQUAL", "CONDITION_NOT_EQUAL",
-    "CONDITION_LARGE",    "CONDITION_LARGE_EQUAL", "CONDITION_SMALL",
-    "CONDITION_SMALL_EQUAL", "HAPPENING_DAINYUU", "HAPPENING_ADD",
+    "CONDITION_DAINYUU",     "CONDITION_EQUAL",       "CONDITION_NOT_EQUAL",
+    "CONDITION_LARGE",       "CONDITION_LARGE_EQUAL", "CONDITION_SMALL",
+    "CONDITION_SMALL_EQUAL", "HAPPENING_DAINYUU",     "HAPPENING_ADD",
 };
 
 constexpr std::array<std::string_view, 3> kSettingKinds = {
@@ -55,9 +55,10 @@ std::string_view VariableName(std::string_view variable) {
 }  // namespace
 
 void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(report,
-                          "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
-                          "は次のとおりです｡ ");
+    ReportSection section(
+        report,
+        "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
+        "は次のとおりです｡ ");
     for (const EventRow& row : tables.eventTable) {
         if (IsOneOf(row.kind, kOperandKinds) && (row.variable.empty() || row.expression.empty())) {
             section.AddEntry(row.eventName, row.eventTitle);
@@ -106,8 +107,8 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
         }
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
-            const bool keywordUse = std::find(keywordNames.begin(), keywordNames.end(),
-                                              names[i]) != keywordNames.end();
+            const bool keywordUse =
+                std::find(keywordNames.begin(), keywordNames.end(), names[i]) != keywordNames.end();
             if (found[i] || keywordUse) continue;
             const EventRow& row = *settingRows[i];
             std::string entry;

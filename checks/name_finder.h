@@ -31,7 +31,7 @@ private:
         std::uint32_t firstChild = kNone;
         std::uint32_t nextSibling = kNone;
         unsigned char byte = 0;  // the byte of the edge from the parent
-        bool reached = false;  // some text ended here, at some position, during a search
+        bool reached = false;    // some text ended here, at some position, during a search
     };
 
     std::uint32_t Child(std::uint32_t node, unsigned char byte) const;
@@ -40,7 +40,7 @@ private:
     std::size_t Slot(std::uint64_t key) const;
 
     std::vector<Node> nodes;
-    std::vector<std::uint32_t> nameNodes;   // the node where each name ends
+    std::vector<std::uint32_t> nameNodes;     // the node where each name ends
     std::vector<std::uint32_t> breadthOrder;  // every node after the nodes of shorter texts
     std::array<std::uint32_t, 256> rootChildren;
 

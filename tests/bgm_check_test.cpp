@@ -19,11 +19,14 @@ TEST(BgmCheckTest, TheCountOfBgmLinesDecides) {
         {"none", "StartYear: 1560\n", kNone},
         {"one", "BGM: a.mid\n", kNone},
         {"two with the same value", "BGM: a.mid\nBGM: a.mid\n", {"BGM設定が2回設定されています"}},
-        {"one inside a Message section", "BGM: a.mid\nEv {\nTitle: t\nMessage {\n BGM : b\n}\n",
+        {"one inside a Message section",
+         "BGM: a.mid\nEv {\nTitle: t\nMessage {\n BGM : b\n}\n",
          {"BGM設定が2回設定されています"}},
         {"other letter case, more characters, a comment",
-         "BGM: a\nbgm: b\nBGMX: c\n// BGM: d\n  BGM  \n", {"BGM設定が2回設定されています"}},
-        {"ten", "BGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\n",
+         "BGM: a\nbgm: b\nBGMX: c\n// BGM: d\n  BGM  \n",
+         {"BGM設定が2回設定されています"}},
+        {"ten",
+         "BGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\nBGM\n",
          {"BGM設定が10回設定されています"}},
     };
     for (const Case& c : kCases) {

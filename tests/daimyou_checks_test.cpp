@@ -14,13 +14,14 @@ ShiroRow Castle(const char* id, const char* owner) {
 
 TEST(DaimyouWithoutShiroTest, ListsEveryDaimyouRowThatHoldsNoCastle) {
     ScenarioTables tables;
-    tables.daimyouTable = {{"D1", " 一 "}, {"D2", "二"}, {"D3", " 三"}, {"D2", "二の二"}, {"D4", "四"}};
+    tables.daimyouTable = {
+        {"D1", " 一 "}, {"D2", "二"}, {"D3", " 三"}, {"D2", "二の二"}, {"D4", "四"}};
     // d3 differs from D3 in letter case only; X names no daimyo row.
     tables.shiroTable = {Castle("D1", "D1"), Castle("S2", "d3"), Castle("S3", "D4"),
                          Castle("S4", "X"), Castle("S5", "D1")};
     EXPECT_EQ(SectionsOf(CheckDaimyouWithoutShiro, tables),
-              (std::vector<Section>{{"■城がない大名は次のとおりです。",
-                                     {"D2\t二", "D3\t 三", "D2\t二の二"}}}));
+              (std::vector<Section>{
+                  {"■城がない大名は次のとおりです。", {"D2\t二", "D3\t 三", "D2\t二の二"}}}));
 }
 
 TEST(DaimyouWithoutShiroTest, FailsWithoutDaimyouOrWithoutCastles) {
@@ -49,22 +50,39 @@ TEST(SubordinationChecksTest, TiesAgainstTiesAndAlliances) {
         {"one tie", {{"D1", "D2"}}, {}, kNone, kNone, kNone},
         {"two masters", {{"D1", "D2"}, {"D3", "D2"}}, {}, {"D2\t 二"}, kNone, kNone},
         {"the same master twice", {{"D1", "D2"}, {"D1", "D2"}}, {}, {"D2\t 二"}, kNone, kNone},
-        {"ties but no FUSEN line", {{"D1", "D2"}, {"D3", "D2"}, {"D2", "D4"}}, {},
-         {"D2\t 二"}, kNone, {"D2\t 二"}},
+        {"ties but no FUSEN line",
+         {{"D1", "D2"}, {"D3", "D2"}, {"D2", "D4"}},
+         {},
+         {"D2\t 二"},
+         kNone,
+         {"D2\t 二"}},
         {"alliance with its own master", {{"D1", "D2"}}, {"D1", "D2"}, kNone, {"D2\t 二"}, kNone},
-        {"a master in an alliance is no subordinate", {{"D1", "D2"}}, {"D1"}, kNone, kNone,
-         kNone},
+        {"a master in an alliance is no subordinate", {{"D1", "D2"}}, {"D1"}, kNone, kNone, kNone},
         {"a chain of three", {{"D1", "D2"}, {"D2", "D3"}}, {}, kNone, kNone, {"D2\t 二"}},
         {"its own master", {{"D1", "D1"}}, {}, kNone, kNone, {"D1\t一"}},
-        {"ids without a daimyo row", {{"X", "Y"}, {"Z", "Y"}, {"Y", "W"}}, {"Y"}, kNone, kNone,
+        {"ids without a daimyo row",
+         {{"X", "Y"}, {"Z", "Y"}, {"Y", "W"}},
+         {"Y"},
+         kNone,
+         kNone,
          kNone},
-        {"id in other letter case", {{"D1", "d2"}, {"D3", "d2"}, {"d2", "D4"}}, {"d2"}, kNone,
-         kNone, kNone},
-        {"several matches give one entry", {{"D1", "D2"}, {"D3", "D2"}, {"D2", "D4"}, {"D2", "D4"}},
-         {"D2", "D2", "D4"}, {"D2\t 二", "D4\t四"}, {"D2\t 二", "D4\t四"}, {"D2\t 二"}},
+        {"id in other letter case",
+         {{"D1", "d2"}, {"D3", "d2"}, {"d2", "D4"}},
+         {"d2"},
+         kNone,
+         kNone,
+         kNone},
+        {"several matches give one entry",
+         {{"D1", "D2"}, {"D3", "D2"}, {"D2", "D4"}, {"D2", "D4"}},
+         {"D2", "D2", "D4"},
+         {"D2\t 二", "D4\t四"},
+         {"D2\t 二", "D4\t四"},
+         {"D2\t 二"}},
         {"entries in the order of the Daimyou lines",
          {{"D4", "D3"}, {"D1", "D3"}, {"D1", "D2"}, {"D4", "D2"}, {"D2", "D1"}, {"D3", "D1"}},
-         {"D3", "D1"}, {"D1\t一", "D2\t 二", "D3\t三 "}, {"D1\t一", "D3\t三 "},
+         {"D3", "D1"},
+         {"D1\t一", "D2\t 二", "D3\t三 "},
+         {"D1\t一", "D3\t三 "},
          {"D1\t一", "D2\t 二", "D3\t三 "}},
     };
     for (const Case& c : kCases) {
@@ -73,10 +91,10 @@ TEST(SubordinationChecksTest, TiesAgainstTiesAndAlliances) {
         tables.daimyouTable = {{"D1", "一"}, {"D2", " 二"}, {"D3", "三 "}, {"D4", "四"}};
         tables.subordinationTies = c.ties;
         tables.fusenMembers = c.fusen;
-        EXPECT_EQ(SectionsOf(CheckSeveralMasters, tables),
-                  (std::vector<Section>{
-                      {"■複数の大名に従属または臣従している大名は次のとおりです。",
-                       c.severalMasters}}));
+        EXPECT_EQ(
+            SectionsOf(CheckSeveralMasters, tables),
+            (std::vector<Section>{
+                {"■複数の大名に従属または臣従している大名は次のとおりです。", c.severalMasters}}));
         EXPECT_EQ(SectionsOf(CheckSubordinateInFusen, tables),
                   (std::vector<Section>{{"■従属または臣従しているが、他の大名と不戦同盟関係に"
                                          "ある大名は次のとおりです。",

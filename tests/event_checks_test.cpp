@@ -8,7 +8,8 @@
 namespace {
 
 constexpr const char* kMissingOperand =
-    "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないものは次のとおりです｡ ";
+    "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないものは次のとおりです｡"
+    " ";
 constexpr const char* kUnused =
     "■条件イベントで、値がセットされているが使用されていない変数は次のとおりです｡ ";
 constexpr const char* kNote = "　（完全ではないので参考程度にしてください）";
@@ -47,10 +48,9 @@ TEST(MissingOperandTest, OperandKindsNeedBothVariableAndExpression) {
         {"a kind that takes no operands", Row("CONDITION_DATE", "", ""), false},
         {"a message row", Message(""), false},
     };
-    for (const char* kind :
-         {"CONDITION_DAINYUU", "CONDITION_EQUAL", "CONDITION_NOT_EQUAL", "CONDITION_LARGE",
-          "CONDITION_LARGE_EQUAL", "CONDITION_SMALL", "CONDITION_SMALL_EQUAL",
-          "HAPPENING_DAINYUU", "HAPPENING_ADD"}) {
+    for (const char* kind : {"CONDITION_DAINYUU", "CONDITION_EQUAL", "CONDITION_NOT_EQUAL",
+                             "CONDITION_LARGE", "CONDITION_LARGE_EQUAL", "CONDITION_SMALL",
+                             "CONDITION_SMALL_EQUAL", "HAPPENING_DAINYUU", "HAPPENING_ADD"}) {
         SCOPED_TRACE(kind);
         ScenarioTables tables;
         tables.eventTable = {Row(kind, "X", "")};
@@ -88,13 +88,15 @@ TEST(UnusedVariablesTest, NamesSetAndNotFoundInAnyUse) {
         {"a subscripted name mentioned nowhere",
          {Row("HAPPENING_DAINYUU", "Flag[3]", "Other+1")},
          {"Event01\tSpring muster\t変数名：Flag"}},
-        {"a name that starts with [", {Row("CONDITION_DAINYUU", "[3]", "1")},
+        {"a name that starts with [",
+         {Row("CONDITION_DAINYUU", "[3]", "1")},
          {"Event01\tSpring muster\t変数名：[3]"}},
         {"a space before [ stays in the name",
          {Row("HAPPENING_DAINYUU", "Flag [3]", "1"), Row("CONDITION_EQUAL", "X", "Flag+1")},
          {"Event01\tSpring muster\t変数名：Flag "}},
         {"used in a comparison's variable",
-         {Row("HAPPENING_DAINYUU", "Flag[3]", "1"), Row("CONDITION_EQUAL", "Flag[2]", "1")}, {}},
+         {Row("HAPPENING_DAINYUU", "Flag[3]", "1"), Row("CONDITION_EQUAL", "Flag[2]", "1")},
+         {}},
         {"setting again is no use",
          {Row("CONDITION_DAINYUU", "Count", "1"), Row("HAPPENING_DAINYUU", "Count", "2")},
          {"Event01\tSpring muster\t変数名：Count", "Event01\tSpring muster\t変数名：Count"}},
@@ -102,16 +104,18 @@ TEST(UnusedVariablesTest, NamesSetAndNotFoundInAnyUse) {
          {Row("CONDITION_DAINYUU", "Count", "1"), Row("HAPPENING_ADD", "Total", "Count*2")},
          {"Event01\tSpring muster\t変数名：Total"}},
         {"its own expression uses it", {Row("HAPPENING_ADD", "Count", "Count+1")}, {}},
-        {"a substring of a longer name", {Row("HAPPENING_DAINYUU", "Ab", "1"),
-                                          Row("CONDITION_EQUAL", "X", "Abc+1")},
+        {"a substring of a longer name",
+         {Row("HAPPENING_DAINYUU", "Ab", "1"), Row("CONDITION_EQUAL", "X", "Abc+1")},
          {}},
-        {"letter case counts", {Row("HAPPENING_DAINYUU", "ab", "1"),
-                                Row("CONDITION_EQUAL", "X", "Abc+1")},
+        {"letter case counts",
+         {Row("HAPPENING_DAINYUU", "ab", "1"), Row("CONDITION_EQUAL", "X", "Abc+1")},
          {"Event01\tSpring muster\t変数名：ab"}},
         {"a message text uses it",
-         {Row("HAPPENING_DAINYUU", "旗", "1"), Message("旗を揚げよ")}, {}},
+         {Row("HAPPENING_DAINYUU", "旗", "1"), Message("旗を揚げよ")},
+         {}},
         {"a setting kind with an empty variable sets nothing",
-         {Row("HAPPENING_DAINYUU", "", "1")}, {}},
+         {Row("HAPPENING_DAINYUU", "", "1")},
+         {}},
         {"VARIABLE in param1 uses DaimyouA and Daimyou1",
          {Row("HAPPENING_DAINYUU", "DaimyouA", "1"), Row("HAPPENING_DAINYUU", "Daimyou1", "1"),
           Row("HAPPENING_DAINYUU", "DaimyouB", "1"), keywordRow},
@@ -152,12 +156,21 @@ TEST(UnusedVariablesTest, NamesSetAndNotFoundInAnyUse) {
 TEST(UnusedVariablesTest, EntriesCarryTheirOwnSettingRowsEventInTableOrder) {
     ScenarioTables tables;
     tables.eventTable = {
-        {.eventName = "Ev2", .eventTitle = " 二 ", .kind = "HAPPENING_ADD", .variable = "Zeta",
+        {.eventName = "Ev2",
+         .eventTitle = " 二 ",
+         .kind = "HAPPENING_ADD",
+         .variable = "Zeta",
          .expression = "1"},
-        {.eventName = "Ev1", .eventTitle = "一", .kind = "CONDITION_DAINYUU", .variable = "Used",
+        {.eventName = "Ev1",
+         .eventTitle = "一",
+         .kind = "CONDITION_DAINYUU",
+         .variable = "Used",
          .expression = "1"},
         {.eventName = "Ev1", .eventTitle = "一", .kind = "MESSAGE", .messageText = "Used"},
-        {.eventName = "Ev3", .eventTitle = "", .kind = "HAPPENING_DAINYUU", .variable = "Alpha[9]",
+        {.eventName = "Ev3",
+         .eventTitle = "",
+         .kind = "HAPPENING_DAINYUU",
+         .variable = "Alpha[9]",
          .expression = "Zet"},
     };
     EXPECT_EQ(SectionLines(CheckUnusedVariables, tables),

@@ -15,9 +15,9 @@ constexpr const char* kGroups = "■経路グループが接続されていな�
 constexpr const char* kMore = "他にも経路グループ同士が接続していない可能性があります。";
 
 ShiroTable Castles() {
-    return {{.shiroId = "A", .shiroName = "甲城"},   {.shiroId = "B", .shiroName = " 乙城"},
-            {.shiroId = "C", .shiroName = "丙城"},   {.shiroId = "D", .shiroName = "丁城"},
-            {.shiroId = "E", .shiroName = " 戊城 "}, {.shiroId = "F", .shiroName = "己城"},
+    return {{.shiroId = "A", .shiroName = "甲城"},    {.shiroId = "B", .shiroName = " 乙城"},
+            {.shiroId = "C", .shiroName = "丙城"},    {.shiroId = "D", .shiroName = "丁城"},
+            {.shiroId = "E", .shiroName = " 戊城 "},  {.shiroId = "F", .shiroName = "己城"},
             {.shiroId = "A", .shiroName = "甲城の二"}};
 }
 
@@ -46,26 +46,37 @@ TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
     };
     const Case kCases[] = {
         {"a single route", {{"A", "B", "LAND"}}, kNone},
-        {"one network of mixed kinds", {{"A", "B", "LAND"}, {"C", "B", "SEA"}, {"D", "C", ""}},
+        {"one network of mixed kinds",
+         {{"A", "B", "LAND"}, {"C", "B", "SEA"}, {"D", "C", ""}},
          kNone},
         {"joined through the second end of the first route",
-         {{"A", "B", "LAND"}, {"C", "D", "LAND"}, {"B", "C", "LAND"}}, kNone},
+         {{"A", "B", "LAND"}, {"C", "D", "LAND"}, {"B", "C", "LAND"}},
+         kNone},
         {"joined only through later routes",
-         {{"A", "B", "LAND"}, {"C", "D", "LAND"}, {"E", "F", "LAND"}, {"B", "E", "LAND"},
+         {{"A", "B", "LAND"},
+          {"C", "D", "LAND"},
+          {"E", "F", "LAND"},
+          {"B", "E", "LAND"},
           {"D", "F", "LAND"}},
          kNone},
         {"two groups and a third",
-         {{"A", "B", "LAND"}, {"B", "C", "LAND"}, {"C", "D", "SEA"}, {"E", "F", "LAND"},
+         {{"A", "B", "LAND"},
+          {"B", "C", "LAND"},
+          {"C", "D", "SEA"},
+          {"E", "F", "LAND"},
           {"G", "H", "LAND"}},
          {Finding("A 甲城", "E  戊城 "), kMore}},
         {"the first end of the outside route is named",
          {{"A", "B", "LAND"}, {"B", "C", "LAND"}, {"C", "D", "SEA"}, {"F", "E", "LAND"}},
          {Finding("A 甲城", "F 己城"), kMore}},
-        {"an end that names no castle", {{"X", "A", "LAND"}, {"Y", "B", "LAND"}},
+        {"an end that names no castle",
+         {{"X", "A", "LAND"}, {"Y", "B", "LAND"}},
          {Finding("X ", "Y "), kMore}},
-        {"a route from a castle to itself", {{"A", "A", "LAND"}, {"A", "A", "LAND"}, {"B", "C", ""}},
+        {"a route from a castle to itself",
+         {{"A", "A", "LAND"}, {"A", "A", "LAND"}, {"B", "C", ""}},
          {Finding("A 甲城", "B  乙城"), kMore}},
-        {"ids compared in letter case", {{"A", "B", "LAND"}, {"b", "C", "LAND"}},
+        {"ids compared in letter case",
+         {{"A", "B", "LAND"}, {"b", "C", "LAND"}},
          {Finding("A 甲城", "b "), kMore}},
     };
     for (const Case& c : kCases) {
@@ -73,14 +84,14 @@ TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
         ScenarioTables tables;
         tables.shiroTable = Castles();
         tables.shiroConnectTable = c.routes;
-        EXPECT_EQ(SectionsOf(CheckRouteGroups, tables),
-                  (std::vector<Section>{{kGroups, c.lines}}));
+        EXPECT_EQ(SectionsOf(CheckRouteGroups, tables), (std::vector<Section>{{kGroups, c.lines}}));
     }
 }
 
 TEST(RouteGroupsTest, GroupsWithCastlesOfTheSameNameAreStillApart) {
     ScenarioTables tables;
-    tables.shiroTable = {{.shiroId = "P", .shiroName = "同名城"}, {.shiroId = "Q", .shiroName = "同名城"}};
+    tables.shiroTable = {{.shiroId = "P", .shiroName = "同名城"},
+                         {.shiroId = "Q", .shiroName = "同名城"}};
     tables.shiroConnectTable = {{"P", "R", "LAND"}, {"Q", "S", "LAND"}};
     EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
               (std::vector<std::string>{Finding("P 同名城", "Q 同名城"), kMore}));

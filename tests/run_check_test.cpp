@@ -113,6 +113,24 @@ TEST_F(RunCheckTest, FailedRunShowsOneMessageAndLeavesTheEarlierReport) {
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
 }
 
+TEST_F(RunCheckTest, CheckThatFindsItsTableEmptyFailsTheRunWithoutAReport) {
+    WriteFileBytes(reportPath, "the last good report");
+    const fs::path withoutBushou = temp.Path() / "without bushou.snr";
+    WriteFileBytes(withoutBushou,
+                   Cp932("Daimyou {\r\nD1, 家\r\n}\r\nShiro {\r\nS1, 城, A, 0, 0, 0, 0, 0, 0, "
+                         "0, 0, 0, 0, NO, 0, 0, NO, 0, 0, D1\r\n}\r\nShiroConnect {\r\nS1, S1, "
+                         "LAND\r\n}\r\n"));
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_FALSE(RunCheck(withoutBushou, host, report));
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{
+                  "チェックに失敗しました。\r\nシナリオに武将（Bushou）の行が一つもありません。"});
+    EXPECT_TRUE(host.viewerStarts.empty());
+    EXPECT_EQ(ReadFileBytes(reportPath), "the last good report");
+    EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
+}
+
 TEST_F(RunCheckTest, MissingScenarioFailsWithTheSystemsReason) {
     FakeHost host(programFolder);
     ReportText report;

@@ -31,7 +31,9 @@ TEST(WaterwayChecksTest, SeaBasesAndWarshipsNeedASeaRoute) {
         {"no sea route", {"S1", "S4", "LAND"}, {"S1\t 城", "S3\t 城"}, {"S2\t 城", "S3\t 城"}},
         {"a sea route from S1 and S2", {"S1", "S2", "SEA"}, {"S3\t 城"}, {"S3\t 城"}},
         {"a sea route to S3", {"X", "S3", "SEA"}, {"S1\t 城"}, {"S2\t 城"}},
-        {"a kind in lower case is no waterway", {"S1", "S3", "sea"}, {"S1\t 城", "S3\t 城"},
+        {"a kind in lower case is no waterway",
+         {"S1", "S3", "sea"},
+         {"S1\t 城", "S3\t 城"},
          {"S2\t 城", "S3\t 城"}},
     };
     for (const Case& c : kCases) {
@@ -88,13 +90,14 @@ TEST(InitialAboveMaximumTest, EachPairIsComparedStrictlyAsSignedNumbers) {
          .maxMine = -1,
          .initialMine = 0},
     };
-    EXPECT_EQ(SectionsOf(CheckInitialAboveMaximum, tables),
-              (std::vector<Section>{
-                  {"■初期規模が最大規模より大きい城は次のとおりです｡ ", {"S2\t 一つ多い", "S4\t全部"}},
-                  {"■初期石高が最大石高より大きい城は次のとおりです｡ ", {"S2\t 一つ多い", "S4\t全部"}},
-                  {"■初期経済が最大経済より大きい城は次のとおりです｡ ", {"S3\t両端", "S4\t全部"}},
-                  {"■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ", {"S4\t全部"}},
-              }));
+    EXPECT_EQ(
+        SectionsOf(CheckInitialAboveMaximum, tables),
+        (std::vector<Section>{
+            {"■初期規模が最大規模より大きい城は次のとおりです｡ ", {"S2\t 一つ多い", "S4\t全部"}},
+            {"■初期石高が最大石高より大きい城は次のとおりです｡ ", {"S2\t 一つ多い", "S4\t全部"}},
+            {"■初期経済が最大経済より大きい城は次のとおりです｡ ", {"S3\t両端", "S4\t全部"}},
+            {"■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ", {"S4\t全部"}},
+        }));
 }
 
 TEST(InitialAboveMaximumTest, FieldsAreReadAsRoundedNumbers) {
@@ -111,9 +114,9 @@ TEST(InitialAboveMaximumTest, FieldsAreReadAsRoundedNumbers) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const ScenarioTables tables = ReadScenarioBytes(
-            Cp932(std::string("Shiro {\nS1,城,HIRAJIRO,") + c.scale +
-                  ",0,0,0,0,0,0,0,0,NO,0,0,NO,0,0,D1\n}\n"));
+        const ScenarioTables tables =
+            ReadScenarioBytes(Cp932(std::string("Shiro {\nS1,城,HIRAJIRO,") + c.scale +
+                                    ",0,0,0,0,0,0,0,0,NO,0,0,NO,0,0,D1\n}\n"));
         EXPECT_EQ(SectionsOf(CheckInitialAboveMaximum, tables)[0].lines, c.lines);
     }
 }
