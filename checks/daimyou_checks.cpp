@@ -2,24 +2,32 @@
 #include "checks/daimyou_checks.h"
 
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "checks/id_set.h"
 #include "checks/missing_tables.h"
 
 namespace {
 
-// For each subordinate id, how many tie lines name it: 1, or 2 for two or more.
-using SubordinateCounts = std::unordered_map<std::string_view, int>;
-
-SubordinateCounts CountSubordinates(const SubordinationTies& ties) {
-    SubordinateCounts counts;
-    for (const SubordinationTie& tie : ties) {
-        int& count = counts[tie.subordinateId];
-        if (count < 2) ++count;
+// How many tie lines name each subordinate id: 1, or 2 for two or more.
+class SubordinateCounts {
+public:
+    explicit SubordinateCounts(const SubordinationTies& ties) : ids(ties.size()) {
+        for (const SubordinationTie& tie : ties) {
+            const std::uint32_t number = ids.Add(tie.subordinateId);
+            if (number == counts.size()) counts.push_back(0);
+            if (counts[number] < 2) ++counts[number];
+        }
     }
-    return counts;
-}
+    int Count(std::string_view id) const {
+        const std::uint32_t number = ids.Find(id);
+        return number == IdSet::kAbsent ? 0 : counts[number];
+    }
+
+private:
+    IdSet ids;
+    std::vector<int> counts;
+};
 
 }  // namespace
 
@@ -27,10 +35,9 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, "■城がない大名は次のとおりです。");
-    IdSet owners;
-    for (const ShiroRow& shiro : tables.shiroTable) owners.insert(shiro.ownerDaimyou);
+    const IdSet owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
-        if (!owners.contains(daimyou.daimyouId)) {
+        if (!owners.Contains(daimyou.daimyouId)) {
             section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
         }
     }
@@ -40,10 +47,9 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
 void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {
     ReportSection section(report, "■複数の大名に従属または臣従している大名は次のとおりです。");
     if (!tables.subordinationTies.empty()) {
-        const SubordinateCounts counts = CountSubordinates(tables.subordinationTies);
+        const SubordinateCounts counts(tables.subordinationTies);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
-            auto found = counts.find(daimyou.daimyouId);
-            if (found != counts.end() && found->second >= 2) {
+            if (counts.Count(daimyou.daimyouId) >= 2) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
             }
         }
@@ -55,10 +61,10 @@ void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
     ReportSection section(
         report, "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。");
     if (!tables.subordinationTies.empty() && !tables.fusenMembers.empty()) {
-        const SubordinateCounts subordinates = CountSubordinates(tables.subordinationTies);
-        const IdSet members(tables.fusenMembers.begin(), tables.fusenMembers.end());
+        const SubordinateCounts subordinates(tables.subordinationTies);
+        const IdSet members = IdsOf(tables.fusenMembers);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
-            if (subordinates.contains(daimyou.daimyouId) && members.contains(daimyou.daimyouId)) {
+            if (subordinates.Count(daimyou.daimyouId) > 0 && members.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
             }
         }
@@ -70,11 +76,10 @@ void CheckSubordinateAsMaster(const ScenarioTables& tables, ReportText& report) 
     ReportSection section(
         report, "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。");
     if (!tables.subordinationTies.empty()) {
-        const SubordinateCounts subordinates = CountSubordinates(tables.subordinationTies);
-        IdSet masters;
-        for (const SubordinationTie& tie : tables.subordinationTies) masters.insert(tie.masterId);
+        const SubordinateCounts subordinates(tables.subordinationTies);
+        const IdSet masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
-            if (subordinates.contains(daimyou.daimyouId) && masters.contains(daimyou.daimyouId)) {
+            if (subordinates.Count(daimyou.daimyouId) > 0 && masters.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
             }
         }

@@ -1,8 +1,48 @@
-// A set of ids for the checks: views into the tables, compared as exact, case-sensitive texts.
+// Ids numbered in the order they are first added: views into the tables, compared as exact,
+// case-sensitive texts.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
-// The checks look ids up here instead of walking a table once per row.
-using IdSet = std::unordered_set<std::string_view>;
+// The checks look ids up here instead of walking a table once per row. An open-addressing table
+// of views: no allocation per id, which on a million route ends is most of the cost of a
+// node-based set.
+class IdSet {
+public:
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
+
+    // expected is the number of ids likely to be added; the table grows past it when needed.
+    explicit IdSet(std::size_t expected = 0);
+
+    // The number of id, adding it first when it is new. The text must outlive the set.
+    std::uint32_t Add(std::string_view id);
+    // The number of id, or kAbsent.
+    std::uint32_t Find(std::string_view id) const;
+    bool Contains(std::string_view id) const { return Find(id) != kAbsent; }
+    std::size_t Size() const { return ids.size(); }
+
+private:
+    void Grow();
+    std::size_t Mask() const { return slots.size() - 1; }
+
+    // Each slot holds the high half of an id's hash and its number, or kEmpty; the ids are
+    // kept by number. Eight bytes a slot keeps a table of a million ids small.
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    std::vector<std::uint64_t> slots;
+    std::vector<std::string_view> ids;
+};
+
+// The ids of one column of a table.
+template <typename Row>
+IdSet IdsOf(const std::vector<Row>& rows, std::string Row::*column) {
+    IdSet ids(rows.size());
+    for (const Row& row : rows) ids.Add(row.*column);
+    return ids;
+}
+
+// The ids of a list.
+IdSet IdsOf(const std::vector<std::string>& list);

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "checks/id_set.h"
@@ -18,13 +17,13 @@ using RouteMarks = std::vector<bool>;
 // marking a route group visits each row and each end a bounded number of times.
 class RouteNetwork {
 public:
-    explicit RouteNetwork(const ShiroConnectTable& routes) {
+    explicit RouteNetwork(const ShiroConnectTable& routes) : numbers(routes.size()) {
         ends.reserve(routes.size());
         for (const ShiroConnectRow& route : routes) {
-            ends.push_back({Number(route.shiroA), Number(route.shiroB)});
+            ends.push_back({numbers.Add(route.shiroA), numbers.Add(route.shiroB)});
         }
         // The rows of end e are rowsAt[firstRow[e]] to rowsAt[firstRow[e + 1] - 1].
-        firstRow.assign(numbers.size() + 1, 0);
+        firstRow.assign(numbers.Size() + 1, 0);
         for (const Ends& route : ends) {
             ++firstRow[route.a + 1];
             if (route.b != route.a) ++firstRow[route.b + 1];
@@ -42,8 +41,8 @@ public:
     // An explicit work list stands in for recursion, which a long route chain would take as
     // deep as the routes are many; each end is expanded once.
     void MarkRouteGroup(std::string_view shiroId, RouteMarks& marks) {
-        const std::uint32_t start = numbers.at(shiroId);
-        if (expanded.empty()) expanded.assign(numbers.size(), false);
+        const std::uint32_t start = numbers.Find(shiroId);
+        if (expanded.empty()) expanded.assign(numbers.Size(), false);
         if (expanded[start]) return;
         expanded[start] = true;
         std::vector<std::uint32_t> work{start};
@@ -69,13 +68,7 @@ private:
         std::uint32_t b;
     };
 
-    std::uint32_t Number(std::string_view shiroId) {
-        auto [entry, added] =
-            numbers.try_emplace(shiroId, static_cast<std::uint32_t>(numbers.size()));
-        return entry->second;
-    }
-
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    IdSet numbers;
     std::vector<Ends> ends;
     std::vector<std::size_t> firstRow;
     std::vector<std::size_t> rowsAt;
@@ -96,13 +89,13 @@ void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.shiroTable, kNoShiroLine);
     RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
-    IdSet routeEnds;
+    IdSet routeEnds(tables.shiroConnectTable.size());
     for (const ShiroConnectRow& route : tables.shiroConnectTable) {
-        routeEnds.insert(route.shiroA);
-        routeEnds.insert(route.shiroB);
+        routeEnds.Add(route.shiroA);
+        routeEnds.Add(route.shiroB);
     }
     for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!routeEnds.contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!routeEnds.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
     }
     section.Finish();
 }

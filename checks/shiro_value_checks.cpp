@@ -15,8 +15,8 @@ IdSet WaterwayEnds(const ShiroConnectTable& routes) {
     IdSet ends;
     for (const ShiroConnectRow& route : routes) {
         if (route.routeKind == "SEA") {
-            ends.insert(route.shiroA);
-            ends.insert(route.shiroB);
+            ends.Add(route.shiroA);
+            ends.Add(route.shiroB);
         }
     }
     return ends;
@@ -32,7 +32,7 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
         RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
-        if (!waterwayEnds.contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!waterwayEnds.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
     }
     section.Finish();
 }

@@ -1,0 +1,74 @@
+// Ids numbered in the order they are first added.
+#include "checks/id_set.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t kSmallestTable = 16;
+constexpr std::uint64_t kCheckBits = 0xFFFFFFFF00000000u;
+
+// The high half of a hash, kept in the slot so that most other ids are told apart without
+// comparing texts.
+std::uint64_t HashCheck(std::size_t hash) {
+    return (static_cast<std::uint64_t>(hash) >> 32 << 32) & kCheckBits;
+}
+
+}  // namespace
+
+IdSet::IdSet(std::size_t expected) {
+    std::size_t size = kSmallestTable;
+    while (size < 2 * expected) size *= 2;
+    slots.assign(size, kEmpty);
+    ids.reserve(expected);
+}
+
+std::uint32_t IdSet::Add(std::string_view id) {
+    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const std::uint64_t check = HashCheck(hash);
+    std::size_t at = hash & Mask();
+    for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
+        const auto number = static_cast<std::uint32_t>(slots[at]);
+        if ((slots[at] & kCheckBits) == check && ids[number] == id) return number;
+    }
+    if (ids.size() >= kAbsent - 1) throw std::length_error("IDが多すぎます");
+    const auto number = static_cast<std::uint32_t>(ids.size());
+    ids.push_back(id);
+    // Keep the table at most half full, so that a lookup ends after a few probes.
+    if (2 * ids.size() > slots.size()) {
+        Grow();
+        at = hash & Mask();
+        while (slots[at] != kEmpty) at = (at + 1) & Mask();
+    }
+    slots[at] = check | number;
+    return number;
+}
+
+std::uint32_t IdSet::Find(std::string_view id) const {
+    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const std::uint64_t check = HashCheck(hash);
+    for (std::size_t at = hash & Mask(); slots[at] != kEmpty; at = (at + 1) & Mask()) {
+        const auto number = static_cast<std::uint32_t>(slots[at]);
+        if ((slots[at] & kCheckBits) == check && ids[number] == id) return number;
+    }
+    return kAbsent;
+}
+
+void IdSet::Grow() {
+    std::vector<std::uint64_t> old(slots.size() * 2, kEmpty);
+    old.swap(slots);
+    for (std::uint64_t slot : old) {
+        if (slot == kEmpty) continue;
+        const auto number = static_cast<std::uint32_t>(slot);
+        std::size_t at = std::hash<std::string_view>{}(ids[number]) & Mask();
+        while (slots[at] != kEmpty) at = (at + 1) & Mask();
+        slots[at] = slot;
+    }
+}
+
+IdSet IdsOf(const std::vector<std::string>& list) {
+    IdSet ids(list.size());
+    for (const std::string& id : list) ids.Add(id);
+    return ids;
+}

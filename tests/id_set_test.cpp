@@ -1,0 +1,30 @@
+// Ids numbered in the order they are first added, across the growth of the table.
+#include "checks/id_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 10000; ++i) texts.push_back("S" + std::to_string(i));
+    texts.push_back("");
+    texts.push_back("s1");
+    texts.push_back("S1 ");
+    IdSet ids;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(ids.Add(texts[i]), i);
+        EXPECT_EQ(ids.Add(texts[i / 2]), i / 2);
+    }
+    EXPECT_EQ(ids.Size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ids.Find(texts[i]), i);
+    for (const char* absent : {"S10000", "S", "S01", "s0", " S1"}) {
+        SCOPED_TRACE(absent);
+        EXPECT_FALSE(ids.Contains(absent));
+    }
+}
+
+}  // namespace
