@@ -10,12 +10,7 @@
 #include "checks/missing_tables.h"
 #include "scenario/check_error.h"
 
-namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kNone = "（該当なし）";
-
-constexpr std::string_view kHeadings[20] = {
+const std::array<std::string_view, 20> kReportHeadings = {
     "■城がない大名は次のとおりです。",
     "■複数の大名に従属または臣従している大名は次のとおりです。",
     "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。",
@@ -39,7 +34,12 @@ constexpr std::string_view kHeadings[20] = {
     "■BGM設定の不具合は次のとおりです｡ ",
 };
 
-constexpr std::string_view kUnusedNote = "　（完全ではないので参考程度にしてください）";
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kNone = "（該当なし）";
+
+constexpr std::string_view kUnusedNote = kUnusedVariableNote;
 
 constexpr std::string_view kOperandKinds[9] = {
     "CONDITION_DAINYUU",     "CONDITION_EQUAL",       "CONDITION_NOT_EQUAL",
@@ -62,7 +62,7 @@ Section StartSection(ReportText& report, int number) {
     report.text += kCrLf;
     report.text += "";
     report.text += kCrLf;
-    report.text += kHeadings[number - 1];
+    report.text += kReportHeadings[static_cast<std::size_t>(number - 1)];
     return Section{report};
 }
 

@@ -20,30 +20,7 @@ namespace {
 constexpr std::uint32_t kSeeds = 3000;
 constexpr int kMismatchesShown = 10;
 
-const std::vector<std::string> kHeadings = {
-    "■城がない大名は次のとおりです。",
-    "■複数の大名に従属または臣従している大名は次のとおりです。",
-    "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。",
-    "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。",
-    "■交易先が設定されていない貿易港は次のとおりです｡ ",
-    "■貿易港ではないが交易船が設定されている城は次のとおりです｡ ",
-    "■経路が設定されていない城は次のとおりです｡ ",
-    "■経路グループが接続されていない内容は次のとおりです｡ ",
-    "■水路がないが海上拠点とされている城は次のとおりです｡ ",
-    "■水路がないが軍船が設定されている城は次のとおりです｡ ",
-    "■初期規模が最大規模より大きい城は次のとおりです｡ ",
-    "■初期石高が最大石高より大きい城は次のとおりです｡ ",
-    "■初期経済が最大経済より大きい城は次のとおりです｡ ",
-    "■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ",
-    "■鉄砲数が足軽数より多い武将は次のとおりです｡",
-    "■シナリオ開始年に年齢がマイナスの武将は次のとおりです｡ ",
-    "■没年が生年より前の武将は次のとおりです｡（没年タイプ「不詳」は除く） ",
-    "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないものは次のとおりです｡"
-    " ",
-    "■条件イベントで、値がセットされているが使用されていない変数は次のとおりです｡ ",
-    "■BGM設定の不具合は次のとおりです｡ ",
-};
-const std::string kNote = "　（完全ではないので参考程度にしてください）";
+const std::string kNote(kUnusedVariableNote);
 
 using Build = void (*)(const ScenarioTables&, ReportText&);
 
@@ -129,8 +106,8 @@ TEST(ReferenceComparisonTest, GeneratedScenariosReachEveryFailureAndEveryFinding
         std::string(kNoDaimyouLine), std::string(kNoShiroLine), std::string(kNoShiroConnectLine),
         std::string(kNoBushouLine)};
     std::vector<int> failureCounts(failures.size(), 0);
-    std::vector<int> withFindings(kHeadings.size(), 0);
-    std::vector<int> withoutFindings(kHeadings.size(), 0);
+    std::vector<int> withFindings(kReportHeadings.size(), 0);
+    std::vector<int> withoutFindings(kReportHeadings.size(), 0);
     std::uint32_t reports = 0;
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         const Outcome outcome = OutcomeOf(ReferenceBuildReport, GenerateScenario(seed));
@@ -142,10 +119,10 @@ TEST(ReferenceComparisonTest, GeneratedScenariosReachEveryFailureAndEveryFinding
         }
         ++reports;
         const std::vector<std::string> pieces = Pieces(outcome.text);
-        ASSERT_EQ(pieces.size(), kHeadings.size() + 1) << "seed " << seed;
-        for (std::size_t s = 0; s < kHeadings.size(); ++s) {
-            const std::string nothing =
-                kHeadings[s] + (s + 1 == 19 ? "\r\n" + kNote : "") + "\r\n（該当なし）";
+        ASSERT_EQ(pieces.size(), kReportHeadings.size() + 1) << "seed " << seed;
+        for (std::size_t s = 0; s < kReportHeadings.size(); ++s) {
+            const std::string nothing = std::string(kReportHeadings[s]) +
+                                        (s + 1 == 19 ? "\r\n" + kNote : "") + "\r\n（該当なし）";
             ++(pieces[s + 1] == nothing ? withoutFindings : withFindings)[s];
         }
     }
@@ -153,7 +130,7 @@ TEST(ReferenceComparisonTest, GeneratedScenariosReachEveryFailureAndEveryFinding
     for (std::size_t f = 0; f < failures.size(); ++f) {
         EXPECT_GT(failureCounts[f], 0) << failures[f];
     }
-    for (std::size_t s = 0; s < kHeadings.size(); ++s) {
+    for (std::size_t s = 0; s < kReportHeadings.size(); ++s) {
         EXPECT_GT(withFindings[s], 0) << "section " << s + 1;
         EXPECT_GT(withoutFindings[s], 0) << "section " << s + 1;
     }
@@ -305,10 +282,10 @@ TEST(ReferenceReportTest, SectionsOfHandWrittenFindings) {
         c.change(tables);
         ReportText report;
         ReferenceBuildReport(tables, report);
-        std::string section = kHeadings[c.section - 1];
+        std::string section(kReportHeadings[c.section - 1]);
         for (const std::string& line : c.lines) section += "\r\n" + line;
         const std::vector<std::string> pieces = Pieces(report.text);
-        ASSERT_EQ(pieces.size(), kHeadings.size() + 1);
+        ASSERT_EQ(pieces.size(), kReportHeadings.size() + 1);
         EXPECT_EQ(pieces[c.section], section);
         EXPECT_TRUE(report.hasEntryLines);
     }

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "checks/missing_tables.h"
 #include "checks/report_file.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
+#include "tests/reference_checks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -76,31 +76,6 @@ TEST(ReportTest, CharacterWithoutCp932CodeFailsTheRun) {
     }
 }
 
-// The twenty headings in the report's order, exactly as the report writes them.
-const char* const kHeadings[] = {
-    "■城がない大名は次のとおりです。",
-    "■複数の大名に従属または臣従している大名は次のとおりです。",
-    "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。",
-    "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。",
-    "■交易先が設定されていない貿易港は次のとおりです｡ ",
-    "■貿易港ではないが交易船が設定されている城は次のとおりです｡ ",
-    "■経路が設定されていない城は次のとおりです｡ ",
-    "■経路グループが接続されていない内容は次のとおりです｡ ",
-    "■水路がないが海上拠点とされている城は次のとおりです｡ ",
-    "■水路がないが軍船が設定されている城は次のとおりです｡ ",
-    "■初期規模が最大規模より大きい城は次のとおりです｡ ",
-    "■初期石高が最大石高より大きい城は次のとおりです｡ ",
-    "■初期経済が最大経済より大きい城は次のとおりです｡ ",
-    "■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ",
-    "■鉄砲数が足軽数より多い武将は次のとおりです｡",
-    "■シナリオ開始年に年齢がマイナスの武将は次のとおりです｡ ",
-    "■没年が生年より前の武将は次のとおりです｡（没年タイプ「不詳」は除く） ",
-    "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないものは次のとおりです｡"
-    " ",
-    "■条件イベントで、値がセットされているが使用されていない変数は次のとおりです｡ ",
-    "■BGM設定の不具合は次のとおりです｡ ",
-};
-
 const std::filesystem::path kCliData = std::filesystem::path(TEST_DATA_DIR) / "cli";
 
 ReportText ReportOf(const std::string& scenarioFile) {
@@ -111,10 +86,12 @@ ReportText ReportOf(const std::string& scenarioFile) {
 
 TEST(WholeReportTest, CleanScenarioGivesTwentyEmptySectionsInOrder) {
     std::string expected = kTitleBlock;
-    for (const char* heading : kHeadings) {
-        expected += std::string("\r\n\r\n") + heading;
-        if (std::string_view(heading).find("使用されていない変数") != std::string_view::npos) {
-            expected += "\r\n　（完全ではないので参考程度にしてください）";
+    for (std::string_view heading : kReportHeadings) {
+        expected += "\r\n\r\n";
+        expected += heading;
+        if (heading == kReportHeadings[18]) {
+            expected += "\r\n";
+            expected += kUnusedVariableNote;
         }
         expected += "\r\n（該当なし）";
     }
@@ -128,11 +105,11 @@ TEST(WholeReportTest, ScenarioWithFindingsInEverySection) {
     const ReportText report = ReportOf("findings.snr");
     EXPECT_EQ(report.text + "\r\n", ReadFileBytes(kCliData / "findings.expected.txt"));
     EXPECT_TRUE(report.hasEntryLines);
-    for (const char* heading : kHeadings) {
+    for (std::string_view heading : kReportHeadings) {
         SCOPED_TRACE(heading);
-        const std::size_t at = report.text.find(std::string("\r\n\r\n") + heading + "\r\n");
+        const std::size_t at = report.text.find("\r\n\r\n" + std::string(heading) + "\r\n");
         ASSERT_NE(at, std::string::npos);
-        EXPECT_NE(report.text.substr(at).find("\r\n（該当なし）"), 4 + std::strlen(heading));
+        EXPECT_NE(report.text.substr(at).find("\r\n（該当なし）"), 4 + heading.size());
     }
 }
 
