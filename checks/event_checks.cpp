@@ -38,8 +38,8 @@ const KeywordUse kKeywordUses[] = {
 };
 
 template <std::size_t n>
-bool IsOneOf(std::string_view kind, const std::array<std::string_view, n>& kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+bool IsOneOf(std::string_view text, const std::array<std::string_view, n>& texts) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 bool IsSettingKind(const EventRow& row) { return IsOneOf(row.kind, kSettingKinds); }
@@ -84,7 +84,6 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
     }
     if (!names.empty()) {
         NameFinder finder(names);
-        std::vector<std::string_view> keywordNames;
         std::array<bool, std::size(kKeywordUses)> keywordUsed{};
         for (const EventRow& row : tables.eventTable) {
             if (IsSettingKind(row)) {
@@ -99,17 +98,15 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
                 if (row.*kKeywordUses[use].param == "VARIABLE") keywordUsed[use] = true;
             }
         }
-        for (std::size_t use = 0; use < std::size(kKeywordUses); ++use) {
-            if (keywordUsed[use]) {
-                keywordNames.insert(keywordNames.end(), kKeywordUses[use].names.begin(),
-                                    kKeywordUses[use].names.end());
+        const auto isKeywordUse = [&keywordUsed](std::string_view name) {
+            for (std::size_t use = 0; use < std::size(kKeywordUses); ++use) {
+                if (keywordUsed[use] && IsOneOf(name, kKeywordUses[use].names)) return true;
             }
-        }
+            return false;
+        };
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
-            const bool keywordUse =
-                std::find(keywordNames.begin(), keywordNames.end(), names[i]) != keywordNames.end();
-            if (found[i] || keywordUse) continue;
+            if (found[i] || isKeywordUse(names[i])) continue;
             const EventRow& row = *settingRows[i];
             std::string entry;
             entry += row.eventName;

@@ -11,9 +11,7 @@ constexpr std::uint64_t kCheckBits = 0xFFFFFFFF00000000u;
 
 // The high half of a hash, kept in the slot so that most other ids are told apart without
 // comparing texts.
-std::uint64_t HashCheck(std::size_t hash) {
-    return (static_cast<std::uint64_t>(hash) >> 32 << 32) & kCheckBits;
-}
+std::uint64_t HashCheck(std::size_t hash) { return static_cast<std::uint64_t>(hash) & kCheckBits; }
 
 }  // namespace
 
@@ -26,33 +24,33 @@ IdSet::IdSet(std::size_t expected) {
 
 std::uint32_t IdSet::Add(std::string_view id) {
     const std::size_t hash = std::hash<std::string_view>{}(id);
-    const std::uint64_t check = HashCheck(hash);
-    std::size_t at = hash & Mask();
-    for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
-        const auto number = static_cast<std::uint32_t>(slots[at]);
-        if ((slots[at] & kCheckBits) == check && ids[number] == id) return number;
-    }
+    std::size_t at = SlotOf(id, hash);
+    if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
     if (ids.size() >= kAbsent - 1) throw std::length_error("IDが多すぎます");
     const auto number = static_cast<std::uint32_t>(ids.size());
     ids.push_back(id);
     // Keep the table at most half full, so that a lookup ends after a few probes.
     if (2 * ids.size() > slots.size()) {
         Grow();
-        at = hash & Mask();
-        while (slots[at] != kEmpty) at = (at + 1) & Mask();
+        at = SlotOf(id, hash);
     }
-    slots[at] = check | number;
+    slots[at] = HashCheck(hash) | number;
     return number;
 }
 
 std::uint32_t IdSet::Find(std::string_view id) const {
-    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const std::size_t at = SlotOf(id, std::hash<std::string_view>{}(id));
+    return slots[at] == kEmpty ? kAbsent : static_cast<std::uint32_t>(slots[at]);
+}
+
+std::size_t IdSet::SlotOf(std::string_view id, std::size_t hash) const {
     const std::uint64_t check = HashCheck(hash);
-    for (std::size_t at = hash & Mask(); slots[at] != kEmpty; at = (at + 1) & Mask()) {
+    std::size_t at = hash & Mask();
+    for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
         const auto number = static_cast<std::uint32_t>(slots[at]);
-        if ((slots[at] & kCheckBits) == check && ids[number] == id) return number;
+        if ((slots[at] & kCheckBits) == check && ids[number] == id) break;
     }
-    return kAbsent;
+    return at;
 }
 
 void IdSet::Grow() {
@@ -60,8 +58,8 @@ void IdSet::Grow() {
     old.swap(slots);
     for (std::uint64_t slot : old) {
         if (slot == kEmpty) continue;
-        const auto number = static_cast<std::uint32_t>(slot);
-        std::size_t at = std::hash<std::string_view>{}(ids[number]) & Mask();
+        std::size_t at =
+            std::hash<std::string_view>{}(ids[static_cast<std::uint32_t>(slot)]) & Mask();
         while (slots[at] != kEmpty) at = (at + 1) & Mask();
         slots[at] = slot;
     }

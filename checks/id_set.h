@@ -26,6 +26,8 @@ public:
     std::size_t Size() const { return ids.size(); }
 
 private:
+    // The slot that holds id, or the empty slot where the search for it ended.
+    std::size_t SlotOf(std::string_view id, std::size_t hash) const;
     void Grow();
     std::size_t Mask() const { return slots.size() - 1; }
 
