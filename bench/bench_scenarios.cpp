@@ -48,13 +48,19 @@ private:
     std::uint64_t state;
 };
 
+// The texts of the shapes' rows, kept for the whole program: the rows only view them.
+std::string_view Kept(std::string_view text) {
+    static TextStore texts;
+    return texts.Keep(text);
+}
+
 // "S000042" for prefix "S", number 42 and width 6; width 0 gives "S42".
-std::string NumberedId(std::string_view prefix, std::size_t number, std::size_t width = 0) {
+std::string_view NumberedId(std::string_view prefix, std::size_t number, std::size_t width = 0) {
     std::string digits = std::to_string(number);
     std::string id(prefix);
     if (digits.size() < width) id.append(width - digits.size(), '0');
     id += digits;
-    return id;
+    return Kept(id);
 }
 
 // A count of a shape at percent of its full size, at least 1.
@@ -69,17 +75,17 @@ std::vector<std::size_t> Permutation(std::size_t count, BenchRandom& random) {
     return order;
 }
 
-ShiroRow PlainShiro(std::string id, std::string name) {
+ShiroRow PlainShiro(std::string_view id, std::string_view name) {
     ShiroRow shiro;
-    shiro.shiroId = std::move(id);
-    shiro.shiroName = std::move(name);
+    shiro.shiroId = id;
+    shiro.shiroName = name;
     return shiro;
 }
 
-BushouRow PlainBushou(std::string id, std::string name) {
+BushouRow PlainBushou(std::string_view id, std::string_view name) {
     BushouRow bushou;
-    bushou.bushouId = std::move(id);
-    bushou.bushouName = std::move(name);
+    bushou.bushouId = id;
+    bushou.bushouName = name;
     bushou.ashigaru = 300;
     bushou.guns = 50;
     bushou.birthYear = 1530;
@@ -251,30 +257,30 @@ ScenarioTables BuildManyCastlesShape(std::size_t percent) {
     return tables;
 }
 
-EventRow SettingRow(std::string_view kind, std::string variable, std::string expression) {
+EventRow SettingRow(std::string_view kind, std::string_view variable, std::string_view expression) {
     EventRow row;
     row.kind = kind;
     row.param1 = "1";
     row.param2 = "0";
     if (kind.starts_with("HAPPENING_")) row.param4 = "0";
-    row.variable = std::move(variable);
-    row.expression = std::move(expression);
+    row.variable = Kept(variable);
+    row.expression = Kept(expression);
     return row;
 }
 
-EventRow ComparingRow(std::string variable) {
+EventRow ComparingRow(std::string_view variable) {
     EventRow row;
     row.kind = "CONDITION_EQUAL";
     row.param1 = "0";
-    row.variable = std::move(variable);
+    row.variable = Kept(variable);
     row.expression = "1";
     return row;
 }
 
-EventRow MessageRow(std::string text) {
+EventRow MessageRow(std::string_view text) {
     EventRow row;
     row.kind = "MESSAGE";
-    row.messageText = std::move(text);
+    row.messageText = Kept(text);
     return row;
 }
 
@@ -321,7 +327,7 @@ ScenarioTables BuildManyVariablesShape(std::size_t percent) {
         }
         std::string variable = names[i];
         if (i % 4 == 0) variable += "[" + std::to_string(i % 8) + "]";
-        rows.push_back(SettingRow(kSettingKinds[i % 3], std::move(variable), expression));
+        rows.push_back(SettingRow(kSettingKinds[i % 3], variable, expression));
     }
     for (std::size_t k = 0, plain = Scaled(20'000, percent); k < plain; ++k) {
         rows.push_back(MessageRow("The season turns"));
@@ -426,7 +432,7 @@ void WriteEvents(std::string& out, const EventTable& events) {
         }
         if (newEvent &&
             (previous != nullptr || !row.eventName.empty() || !row.eventTitle.empty())) {
-            WriteLine(out, row.eventName + " {");
+            WriteLine(out, std::string(row.eventName) + " {");
             TextLine(out).Add("Title").Add(row.eventTitle).End();
         }
         if (open == EventSection::kNone) {

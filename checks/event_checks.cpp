@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 3> kSettingKinds = {
 
 // A parameter that holds "VARIABLE" uses two fixed variable names.
 struct KeywordUse {
-    std::string EventRow::*param;
+    std::string_view EventRow::*param;
     std::array<std::string_view, 2> names;
 };
 

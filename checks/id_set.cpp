@@ -65,8 +65,8 @@ void IdSet::Grow() {
     }
 }
 
-IdSet IdsOf(const std::vector<std::string>& list) {
+IdSet IdsOf(const std::vector<std::string_view>& list) {
     IdSet ids(list.size());
-    for (const std::string& id : list) ids.Add(id);
+    for (std::string_view id : list) ids.Add(id);
     return ids;
 }

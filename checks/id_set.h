@@ -40,11 +40,11 @@ private:
 
 // The ids of one column of a table.
 template <typename Row>
-IdSet IdsOf(const std::vector<Row>& rows, std::string Row::*column) {
+IdSet IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
     IdSet ids(rows.size());
     for (const Row& row : rows) ids.Add(row.*column);
     return ids;
 }
 
 // The ids of a list.
-IdSet IdsOf(const std::vector<std::string>& list);
+IdSet IdsOf(const std::vector<std::string_view>& list);

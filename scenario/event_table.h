@@ -1,7 +1,7 @@
 // One row per line of a Condition, Message or Happening section, tagged with its event.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 // All columns are trimmed texts; a column that the row's section does not fill is empty.
@@ -9,17 +9,17 @@
 // Message rows: kind "MESSAGE", messageText = field 0.
 // Happening rows: kind, param1-6, variable, expression = fields 0-8.
 struct EventRow {
-    std::string eventName;
-    std::string eventTitle;
-    std::string kind;
-    std::string param1;
-    std::string param2;
-    std::string param3;
-    std::string param4;
-    std::string param5;
-    std::string param6;
-    std::string variable;
-    std::string expression;
-    std::string messageText;
+    std::string_view eventName;
+    std::string_view eventTitle;
+    std::string_view kind;
+    std::string_view param1;
+    std::string_view param2;
+    std::string_view param3;
+    std::string_view param4;
+    std::string_view param5;
+    std::string_view param6;
+    std::string_view variable;
+    std::string_view expression;
+    std::string_view messageText;
 };
 using EventTable = std::vector<EventRow>;

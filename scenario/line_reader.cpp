@@ -59,12 +59,43 @@ bool LineReader::Fill() {
     return filled > 0;
 }
 
+namespace {
+
+// The first CR or LF in [start, stop), or stop. Eight bytes at a time: a word holds one when the
+// word XOR a run of that byte has a zero byte.
+const char* FindLineEnd(const char* start, const char* stop) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* at = start;
+    for (; stop - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) break;
+    }
+    while (at != stop && *at != '\n' && *at != '\r') ++at;
+    return at;
+}
+
+}  // namespace
+
 bool LineReader::Next(std::string& line) {
-    line.clear();
-    bool any = false;  // a line exists once a byte or a line end has been seen
+    std::string_view view;
+    const bool found = Next(view);
+    line.assign(view);
+    return found;
+}
+
+bool LineReader::Next(std::string_view& line) {
+    carry.clear();
+    line = {};
+    bool any = false;      // a line exists once a byte or a line end has been seen
+    bool carried = false;  // the line's first bytes are in carry
     while (true) {
         if (position == filled && !Fill()) {
             if (any) ++lineNumber;
+            line = carry;
             return any;
         }
         if (skipLf) {
@@ -75,18 +106,24 @@ bool LineReader::Next(std::string& line) {
             }
         }
         const char* start = buffer.data() + position;
-        std::size_t available = filled - position;
-        const char* end = start;
-        const char* stop = start + available;
-        while (end != stop && *end != '\n' && *end != '\r') ++end;
-        line.append(start, static_cast<std::size_t>(end - start));
-        position += static_cast<std::size_t>(end - start);
+        const char* stop = buffer.data() + filled;
+        const char* end = FindLineEnd(start, stop);
+        const auto length = static_cast<std::size_t>(end - start);
+        position += length;
         any = true;
         if (end != stop) {
+            if (carried) {
+                carry.append(start, length);
+                line = carry;
+            } else {
+                line = std::string_view(start, length);
+            }
             skipLf = *end == '\r';
             ++position;
             ++lineNumber;
             return true;
         }
+        carry.append(start, length);
+        carried = true;
     }
 }

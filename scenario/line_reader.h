@@ -53,6 +53,9 @@ public:
 
     // Replaces line with the next line's bytes; false at the end of the source.
     bool Next(std::string& line);
+    // The same without a copy: line views the reader's buffer and stays valid until the next
+    // call.
+    bool Next(std::string_view& line);
 
     // The number of the line that Next returned last.
     std::uint64_t LineNumber() const { return lineNumber; }
@@ -62,6 +65,7 @@ private:
 
     ByteSource& source;
     std::vector<char> buffer;
+    std::string carry;  // a line that began in an earlier chunk
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;

@@ -3,6 +3,9 @@
 #include "scenario/scenario_reader.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,38 @@ void Normalise(std::string& text) {
     text.resize(kept);
 }
 
+// For a line of ASCII bytes only, which needs no decoding: writes the normalised line to out
+// and returns its length; returns nullopt, writing part of it, when the line holds a byte of
+// 0x80 or above. Eight bytes at a time, a word without TAB, double quote, ":" or high bit is
+// copied whole.
+std::optional<std::size_t> NormaliseAscii(std::string_view bytes, char* out) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const auto hasByte = [](std::uint64_t word, char byte) {
+        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+        return (x - kOnes) & ~x;
+    };
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word | hasByte(word, '\t') | hasByte(word, '"') | hasByte(word, ':')) & kHighBits) !=
+            0) {
+            break;
+        }
+        std::memcpy(out + kept, &word, 8);
+        kept += 8;
+    }
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        if (c == '\t' || c == '"') continue;
+        out[kept++] = c == ':' ? ',' : c;
+    }
+    return kept;
+}
+
 std::string StrictNumberFailure(StrictNumberStatus status, std::string_view field) {
     if (status == StrictNumberStatus::kNotANumber) {
         return "StartYear の値「" + Excerpt(field) + "」は整数ではありません。";
@@ -66,29 +101,43 @@ public:
 
     ScenarioTables Read(ByteSource& source) {
         LineReader lines(source);
-        std::string bytes;
+        std::string_view bytes;
         while (lines.Next(bytes)) ReadLine(bytes, lines.LineNumber());
         return std::move(tables);
     }
 
 private:
-    void ReadLine(std::string_view bytes, std::uint64_t number) {
+    // The line decoded and normalised, in text.
+    std::string_view DecodedLine(std::string_view bytes, std::uint64_t number) {
+        // A line of ASCII only, as most lines are, is the same text in UTF-8: normalising the
+        // bytes is all there is to do. The buffer only grows, so it is filled once.
+        if (text.size() < bytes.size()) text.resize(bytes.size());
+        if (std::optional<std::size_t> length = NormaliseAscii(bytes, text.data())) {
+            return std::string_view(text.data(), *length);
+        }
+        // TAB, '"' and ':' are never part of a double-byte character, but a lead byte before
+        // one of them is no character: decode first, then normalise.
         if (std::optional<std::size_t> bad = decoder.Decode(bytes, text)) {
             FailAtLine(number, "Shift_JIS（CP932）として読めないバイト列があります（" +
                                    std::to_string(*bad + 1) + "バイト目：" +
                                    DescribeBytes(bytes, *bad) + "）。");
         }
         Normalise(text);
-        std::string_view trimmed = Trim(text);
+        return text;
+    }
+
+    void ReadLine(std::string_view bytes, std::uint64_t number) {
+        const std::string_view line = DecodedLine(bytes, number);
+        std::string_view trimmed = Trim(line);
         // Blank lines and comments change nothing, not even previousLastField.
         if (trimmed.empty() || StartsWith(trimmed, "//")) return;
 
-        fields.Assign(text);
-        RecordLine line{number, fields};
+        fields.Assign(line);
+        RecordLine record{number, fields};
         if (fields[0] == "}") open.fill(false);
         bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
-        if (!continuation) ApplyRecordRules(line);
-        ApplyHeaderKeys(line);
+        if (!continuation) ApplyRecordRules(record);
+        ApplyHeaderKeys(record);
         previousLastField.assign(fields.back());
     }
 
@@ -100,7 +149,7 @@ private:
         if (open[kBushou]) AddBushouRow(tables, line, limits);
         if (open[kTradingPartner]) AddTradingPartnerRow(tables, line, limits);
         if (open[kTradingPort]) AddTradingPortEntries(tables, line, limits);
-        if (line.fields[0] == "Title") ApplyTitleRule(event, line, previousLastField);
+        if (line.fields[0] == "Title") ApplyTitleRule(tables, event, line, previousLastField);
         if (open[kCondition]) AddConditionRow(tables, event, line, limits);
         if (open[kMessage]) AddMessageRow(tables, event, line, limits);
         if (open[kHappening]) AddHappeningRow(tables, event, line, limits);

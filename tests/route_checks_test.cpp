@@ -102,8 +102,8 @@ TEST(RouteGroupsTest, LongRouteChainIsMarkedWithoutDeepRecursion) {
     tables.shiroTable = {{.shiroId = "C0", .shiroName = "始"}, {.shiroId = "Z", .shiroName = "終"}};
     constexpr int kRoutes = 300000;
     for (int i = 0; i < kRoutes; ++i) {
-        tables.shiroConnectTable.push_back(
-            {"C" + std::to_string(i), "C" + std::to_string(i + 1), "LAND"});
+        tables.shiroConnectTable.push_back({tables.Keep("C" + std::to_string(i)),
+                                            tables.Keep("C" + std::to_string(i + 1)), "LAND"});
     }
     EXPECT_EQ(SectionLines(CheckRouteGroups, tables), kNone);
     tables.shiroConnectTable.push_back({"Z", "Y", "LAND"});
