@@ -10,24 +10,19 @@
 
 namespace {
 
-// Appends the UTF-8 bytes of a code point below 0x10000.
-void AppendUtf8(std::uint16_t codePoint, std::string& out) {
-    char bytes[3];
-    std::size_t length;
+// Writes the UTF-8 bytes of a code point below 0x10000 at out; returns the end of them.
+char* PutUtf8(std::uint16_t codePoint, char* out) {
     if (codePoint < 0x80) {
-        bytes[0] = static_cast<char>(codePoint);
-        length = 1;
+        *out++ = static_cast<char>(codePoint);
     } else if (codePoint < 0x800) {
-        bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        length = 2;
+        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     } else {
-        bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        length = 3;
+        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    out.append(bytes, length);
+    return out;
 }
 
 }  // namespace
@@ -51,13 +46,16 @@ Cp932Decoder::Cp932Decoder() = default;
 Cp932Decoder::~Cp932Decoder() = default;
 
 std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
-    out.clear();
-    // A single byte becomes at most three bytes of UTF-8.
-    out.reserve(3 * bytes.size());
+    // A single byte becomes at most three bytes of UTF-8: the text is written into room made
+    // once, not appended a character at a time.
+    out.resize(3 * bytes.size());
+    char* const begin = out.data();
+    char* put = begin;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::size_t ascii = AsciiPrefixLength(bytes.substr(i));
-        out.append(bytes.data() + i, ascii);
+        std::memcpy(put, bytes.data() + i, ascii);
+        put += ascii;
         i += ascii;
         // The characters up to the next ASCII byte, one at a time.
         while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
@@ -67,16 +65,17 @@ std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::str
                 const auto trail = static_cast<unsigned char>(bytes[i + 1]);
                 const std::uint16_t codePoint = kCp932DoubleByte[row - 1][trail];
                 if (codePoint == 0) return i;
-                AppendUtf8(codePoint, out);
+                put = PutUtf8(codePoint, put);
                 i += 2;
             } else {
                 // 0x80, 0xA0 and 0xFD to 0xFF are no characters of their own.
                 const std::uint16_t codePoint = kCp932SingleByte[lead];
                 if (codePoint == 0xFFFF) return i;
-                AppendUtf8(codePoint, out);
+                put = PutUtf8(codePoint, put);
                 i += 1;
             }
         }
     }
+    out.resize(static_cast<std::size_t>(put - begin));
     return std::nullopt;
 }

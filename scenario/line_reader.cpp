@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "scenario/byte_scan.h"
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
 #include "scenario/text.h"
@@ -61,18 +62,14 @@ bool LineReader::Fill() {
 
 namespace {
 
-// The first CR or LF in [start, stop), or stop. Eight bytes at a time: a word holds one when the
-// word XOR a run of that byte has a zero byte.
+// The first CR or LF in [start, stop), or stop, found eight bytes at a time.
 const char* FindLineEnd(const char* start, const char* stop) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    using namespace byte_scan;
     const char* at = start;
     for (; stop - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        const std::uint64_t lf = word ^ (kOnes * '\n');
-        const std::uint64_t cr = word ^ (kOnes * '\r');
-        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) break;
+        const std::uint64_t word = Load(at);
+        const std::uint64_t ends = Equal(word, '\n') | Equal(word, '\r');
+        if (ends != 0) return at + FirstMarked(ends);
     }
     while (at != stop && *at != '\n' && *at != '\r') ++at;
     return at;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/byte_scan.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/line_reader.h"
@@ -61,22 +62,24 @@ void Normalise(std::string& text) {
 // 0x80 or above. Eight bytes at a time, a word without TAB, double quote, ":" or high bit is
 // copied whole.
 std::optional<std::size_t> NormaliseAscii(std::string_view bytes, char* out) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const auto hasByte = [](std::uint64_t word, char byte) {
-        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-        return (x - kOnes) & ~x;
-    };
+    using namespace byte_scan;
     std::size_t kept = 0;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (((word | hasByte(word, '\t') | hasByte(word, '"') | hasByte(word, ':')) & kHighBits) !=
-            0) {
-            break;
+        const std::uint64_t word = Load(bytes.data() + i);
+        if (((word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) != 0) {
+            // Copy this word byte by byte below, and go on word by word after it.
+            const std::size_t wordEnd = i + 8;
+            for (; i < wordEnd; ++i) {
+                const char c = bytes[i];
+                if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+                if (c == '\t' || c == '"') continue;
+                out[kept++] = c == ':' ? ',' : c;
+            }
+            i -= 8;
+            continue;
         }
-        std::memcpy(out + kept, &word, 8);
+        std::memcpy(out + kept, bytes.data() + i, 8);
         kept += 8;
     }
     for (; i < bytes.size(); ++i) {

@@ -2,13 +2,10 @@
 #include "scenario/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    std::size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
-}
+#include "scenario/byte_scan.h"
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -19,22 +16,33 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 void LineFields::Assign(std::string_view lineText) {
+    using namespace byte_scan;
     text = lineText;
     count = 0;
     std::size_t start = 0;
-    while (true) {
-        std::size_t comma = text.find(',', start);
+    const auto cut = [&](std::size_t comma) {
         last = text.substr(start, comma - start);
         if (count < kIndexedFields) indexed[count] = last;
         ++count;
-        if (comma == std::string_view::npos) return;
         start = comma + 1;
+    };
+    // The commas of each word of eight bytes are taken from a mask, lowest first.
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        for (std::uint64_t commas = Equal(Load(text.data() + at), ','); commas != 0;
+             commas &= commas - 1) {
+            cut(at + FirstMarked(commas));
+        }
     }
+    for (; at < text.size(); ++at) {
+        if (text[at] == ',') cut(at);
+    }
+    last = text.substr(start);
+    if (count < kIndexedFields) indexed[count] = last;
+    ++count;
 }
 
-std::string_view LineFields::operator[](std::size_t index) const {
-    if (index < kIndexedFields) return indexed[index];
-    if (index + 1 == count) return last;
+std::string_view LineFields::FindField(std::size_t index) const {
     std::string_view found;
     ForEachFrom(index, [&, seen = false](std::string_view field) mutable {
         if (!seen) found = field;
