@@ -74,11 +74,12 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
 
     // Whether a row uses a name depends on the name alone, not on the row that set it: every
     // name is looked for at once in the texts in which a use is searched.
-    std::vector<const EventRow*> settingRows;
+    // The views of an unpacked row stay valid with the table.
+    std::vector<EventRow> settingRows;
     std::vector<std::string_view> names;
     for (const EventRow& row : tables.eventTable) {
         if (!row.variable.empty() && IsSettingKind(row)) {
-            settingRows.push_back(&row);
+            settingRows.push_back(row);
             names.push_back(VariableName(row.variable));
         }
     }
@@ -107,7 +108,7 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
             if (found[i] || isKeywordUse(names[i])) continue;
-            const EventRow& row = *settingRows[i];
+            const EventRow& row = settingRows[i];
             std::string entry;
             entry += row.eventName;
             entry += '\t';

@@ -55,14 +55,19 @@ std::string_view SharedTrimmed(ScenarioTables& tables, const RecordLine& line, s
 
 bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == "YES"; }
 
-// Every event row starts from its event's name and title; the rest is the section's own.
-EventRow& NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
-                      const ReadLimits& limits) {
+// Every event row starts from its event's name and title; the rest is the section's own. Its
+// views are into the line: the event table keeps copies.
+EventRow NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits) {
     CheckRoomFor(tables.eventTable.size(), limits, line.number, "イベントの行");
-    EventRow& row = tables.eventTable.emplace_back();
+    EventRow row;
     row.eventName = event.name;
     row.eventTitle = event.title;
     return row;
+}
+
+std::string_view Field(const RecordLine& line, std::size_t index) {
+    return Trim(line.fields[index]);
 }
 
 }  // namespace
@@ -160,46 +165,48 @@ void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
     });
 }
 
-void ApplyTitleRule(ScenarioTables& tables, CurrentEvent& event, const RecordLine& line,
+void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
                     std::string_view previousLastField) {
     RequireFields(line, kTitleLine);
-    // Kept once here, the event's name and title are shared by all the rows of the event.
-    event.name = tables.Keep(Trim(RemoveAll(previousLastField, "{")));
-    event.title = Trimmed(tables, line, 1);
+    event.name = Trim(RemoveAll(previousLastField, "{"));
+    event.title = Trim(line.fields[1]);
 }
 
 void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits) {
     RequireFields(line, kConditionLine);
-    EventRow& row = NewEventRow(tables, event, line, limits);
-    row.kind = SharedTrimmed(tables, line, 0);
-    row.param1 = Trimmed(tables, line, 1);
-    row.param2 = Trimmed(tables, line, 2);
-    row.param3 = Trimmed(tables, line, 3);
+    EventRow row = NewEventRow(tables, event, line, limits);
+    row.kind = Field(line, 0);
+    row.param1 = Field(line, 1);
+    row.param2 = Field(line, 2);
+    row.param3 = Field(line, 3);
     // A condition's field 4 stands where a happening's field 5 does.
-    row.param5 = Trimmed(tables, line, 4);
-    row.variable = Trimmed(tables, line, 5);
-    row.expression = Trimmed(tables, line, 6);
+    row.param5 = Field(line, 4);
+    row.variable = Field(line, 5);
+    row.expression = Field(line, 6);
+    tables.eventTable.push_back(row);
 }
 
 void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                    const ReadLimits& limits) {
-    EventRow& row = NewEventRow(tables, event, line, limits);
+    EventRow row = NewEventRow(tables, event, line, limits);
     row.kind = "MESSAGE";
-    row.messageText = Trimmed(tables, line, 0);
+    row.messageText = Field(line, 0);
+    tables.eventTable.push_back(row);
 }
 
 void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits) {
     RequireFields(line, kHappeningLine);
-    EventRow& row = NewEventRow(tables, event, line, limits);
-    row.kind = SharedTrimmed(tables, line, 0);
-    row.param1 = Trimmed(tables, line, 1);
-    row.param2 = Trimmed(tables, line, 2);
-    row.param3 = Trimmed(tables, line, 3);
-    row.param4 = Trimmed(tables, line, 4);
-    row.param5 = Trimmed(tables, line, 5);
-    row.param6 = Trimmed(tables, line, 6);
-    row.variable = Trimmed(tables, line, 7);
-    row.expression = Trimmed(tables, line, 8);
+    EventRow row = NewEventRow(tables, event, line, limits);
+    row.kind = Field(line, 0);
+    row.param1 = Field(line, 1);
+    row.param2 = Field(line, 2);
+    row.param3 = Field(line, 3);
+    row.param4 = Field(line, 4);
+    row.param5 = Field(line, 5);
+    row.param6 = Field(line, 6);
+    row.variable = Field(line, 7);
+    row.expression = Field(line, 8);
+    tables.eventTable.push_back(row);
 }

@@ -21,8 +21,8 @@ struct RecordLine {
 
 // The event that rows are tagged with, as the last Title line set it.
 struct CurrentEvent {
-    std::string_view name;   // kept in the tables' texts
-    std::string_view title;  // kept in the tables' texts
+    std::string name;
+    std::string title;
 };
 
 // Each rule appends to tables and throws CheckError when the line lacks a field it reads, when a
@@ -39,7 +39,7 @@ void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
 
 // For a line whose field 0 is exactly "Title": the event's name is the previous line's last
 // field without any "{", its title field 1.
-void ApplyTitleRule(ScenarioTables& tables, CurrentEvent& event, const RecordLine& line,
+void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
                     std::string_view previousLastField);
 void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits);

@@ -152,7 +152,7 @@ private:
         if (open[kBushou]) AddBushouRow(tables, line, limits);
         if (open[kTradingPartner]) AddTradingPartnerRow(tables, line, limits);
         if (open[kTradingPort]) AddTradingPortEntries(tables, line, limits);
-        if (line.fields[0] == "Title") ApplyTitleRule(tables, event, line, previousLastField);
+        if (line.fields[0] == "Title") ApplyTitleRule(event, line, previousLastField);
         if (open[kCondition]) AddConditionRow(tables, event, line, limits);
         if (open[kMessage]) AddMessageRow(tables, event, line, limits);
         if (open[kHappening]) AddHappeningRow(tables, event, line, limits);

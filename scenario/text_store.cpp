@@ -3,25 +3,29 @@
 
 #include <cstring>
 
-std::string_view TextStore::Keep(std::string_view text) {
-    if (text.empty()) return {};
-    if (text.size() > left) {
+char* TextStore::Room(std::size_t size) {
+    if (size > left) {
         // A text longer than a quarter block gets a block of its own, so that little of the
         // current block is left unused.
-        if (text.size() > kBlockSize / 4) {
-            blocks.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
-            std::memcpy(blocks.back().get(), text.data(), text.size());
-            return std::string_view(blocks.back().get(), text.size());
+        if (size > kBlockSize / 4) {
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            return blocks.back().get();
         }
         blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
         free = blocks.back().get();
         left = kBlockSize;
     }
-    std::memcpy(free, text.data(), text.size());
-    const std::string_view kept(free, text.size());
-    free += text.size();
-    left -= text.size();
-    return kept;
+    char* room = free;
+    free += size;
+    left -= size;
+    return room;
+}
+
+std::string_view TextStore::Keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* room = Room(text.size());
+    std::memcpy(room, text.data(), text.size());
+    return std::string_view(room, text.size());
 }
 
 std::string_view TextStore::Shared(std::string_view text) {

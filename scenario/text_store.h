@@ -15,6 +15,9 @@ public:
     // A view of a copy of text; an empty text is not copied.
     std::string_view Keep(std::string_view text);
 
+    // Room for size bytes that stays as long as the store; size may be 0.
+    char* Room(std::size_t size);
+
     // Like Keep, but a text kept through Shared before is handed out again instead of copied:
     // for columns that repeat a few texts on many rows, such as kinds.
     std::string_view Shared(std::string_view text);

@@ -98,6 +98,15 @@ void ExpectRows(const std::vector<Row>& actual, const std::vector<Row>& expected
     }
 }
 
+// The event table hands out unpacked copies of its rows.
+void ExpectRows(const EventTable& actual, const std::vector<EventRow>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(Columns(actual[i]), Columns(expected[i]));
+    }
+}
+
 std::vector<std::string> DaimyouIds(const ScenarioTables& tables) {
     std::vector<std::string> ids;
     for (const DaimyouRow& row : tables.daimyouTable) ids.emplace_back(row.daimyouId);
