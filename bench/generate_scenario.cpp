@@ -207,15 +207,18 @@ private:
         out.End();
     }
 
+    // Castle i is a trade port when i % 10 is 3 and a sea base with warships when i % 20 is 0,
+    // where the islands start that are joined by sea; its values lie within their maximums.
     void Castle(std::size_t i, std::size_t owner) {
         const std::size_t scaleMax = 2 + Below(8);
-        const bool port = Below(10) == 0;
-        const bool seaBase = Below(10) == 0;
+        const bool port = i % 10 == 3;
+        const bool seaBase = i % 20 == 0 && i > 0;
+        const std::size_t mineMax = 100 + Below(200);
         out << "\tS" << i << ", " << Pick(places) << suffixCastle << ", "
             << (Below(2) == 0 ? "HIRAJIRO" : "YAMAJIRO") << ", " << scaleMax << ", "
             << (scaleMax - Below(2)) << ", " << 500 * scaleMax << ", " << 400 * scaleMax << ", "
             << 10000 * scaleMax << ", " << 8000 * scaleMax << ", " << 60 * scaleMax << ", "
-            << 50 * scaleMax << ", " << Below(300) << ", " << Below(100)
+            << 50 * scaleMax << ", " << mineMax << ", " << Below(mineMax)
             << (port ? ",YES, " : ",NO, ") << (port ? Below(5) : 0) << ", "
             << (seaBase ? Below(8) : 0) << (seaBase ? ",YES, " : ",NO, ") << Below(500) << ", "
             << Below(500) << ", D" << owner;
@@ -262,11 +265,11 @@ private:
         for (std::size_t d = 0; d < daimyou; ++d) Daimyou(d);
         out.Line("}");
         out.Line("");
+        // Houses 4k and 4k + 1 are master and vassal, 4k + 2 and 4k + 3 at peace.
         out.Line("Doumei {");
         for (std::size_t d = 0; d + 1 < daimyou; d += 2) {
-            const char* kinds[] = {"FUSEN", "JUUZOKU", "SHINJUU"};
-            out << "\tD" << d << ", " << kinds[Below(3)] << ", D"
-                << (d + 1 + Below(daimyou - d - 1));
+            const char* kind = d % 4 == 2 ? "FUSEN" : (Below(2) == 0 ? "JUUZOKU" : "SHINJUU");
+            out << "\tD" << d << ", " << kind << ", D" << (d + 1);
             out.End();
         }
         out.Line("}");
@@ -297,10 +300,11 @@ private:
             out.End();
         }
         out.Line("}");
+        // Partner p trades through ports 60p + 3, 60p + 13, ..., 60p + 53: every port once.
         out.Line("TradingPort {");
         for (std::size_t p = 0; p < partners; ++p) {
             out << "\tT" << p;
-            for (std::size_t k = 0; k < 10; ++k) out << ", S" << Below(castles);
+            for (std::size_t k = 0; k < 6; ++k) out << ", S" << (60 * p + 10 * k + 3);
             out.End();
         }
         out.Line("}");
@@ -322,6 +326,8 @@ private:
                 out << "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Flag" << (e - 1) << ", 1";
                 out.End();
             }
+            out << "\t\tCONDITION_LARGE_EQUAL, 0, 0, 0, 0, Kassen[" << Below(8) << "], 1";
+            out.End();
             out.Line("\t}");
             out.Line("\tMessage {");
             for (int k = 0; k < 2; ++k) {

@@ -74,12 +74,13 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
 
     // Whether a row uses a name depends on the name alone, not on the row that set it: every
     // name is looked for at once in the texts in which a use is searched.
-    // The views of an unpacked row stay valid with the table.
-    std::vector<EventRow> settingRows;
+    // Row numbers, not rows: a row is unpacked again only when its name is reported.
+    std::vector<std::size_t> settingRows;
     std::vector<std::string_view> names;
-    for (const EventRow& row : tables.eventTable) {
+    for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
+        const EventRow row = tables.eventTable[index];
         if (!row.variable.empty() && IsSettingKind(row)) {
-            settingRows.push_back(row);
+            settingRows.push_back(index);
             names.push_back(VariableName(row.variable));
         }
     }
@@ -108,7 +109,7 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
             if (found[i] || isKeywordUse(names[i])) continue;
-            const EventRow& row = settingRows[i];
+            const EventRow row = tables.eventTable[settingRows[i]];
             std::string entry;
             entry += row.eventName;
             entry += '\t';
