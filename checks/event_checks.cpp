@@ -59,8 +59,11 @@ void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
         report,
         "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
         "は次のとおりです｡ ");
-    for (const EventRow& row : tables.eventTable) {
-        if (IsOneOf(row.kind, kOperandKinds) && (row.variable.empty() || row.expression.empty())) {
+    // Rows are unpacked only when their kind takes operands.
+    for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
+        if (!IsOneOf(tables.eventTable.Kind(index), kOperandKinds)) continue;
+        const EventRow row = tables.eventTable[index];
+        if (row.variable.empty() || row.expression.empty()) {
             section.AddEntry(row.eventName, row.eventTitle);
         }
     }
@@ -78,8 +81,9 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
     std::vector<std::size_t> settingRows;
     std::vector<std::string_view> names;
     for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
+        if (!IsOneOf(tables.eventTable.Kind(index), kSettingKinds)) continue;
         const EventRow row = tables.eventTable[index];
-        if (!row.variable.empty() && IsSettingKind(row)) {
+        if (!row.variable.empty()) {
             settingRows.push_back(index);
             names.push_back(VariableName(row.variable));
         }

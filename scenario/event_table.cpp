@@ -76,6 +76,12 @@ void EventTable::push_back(const EventRow& row) {
     records.push_back(record);
 }
 
+std::string_view EventTable::Kind(std::size_t index) const {
+    std::uint32_t kind;
+    std::memcpy(&kind, records[index] + sizeof(std::uint32_t), sizeof kind);
+    return kinds[kind];
+}
+
 EventRow EventTable::operator[](std::size_t index) const {
     const char* in = records[index];
     std::uint32_t heading;

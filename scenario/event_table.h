@@ -67,6 +67,8 @@ public:
     void push_back(const EventRow& row);
 
     EventRow operator[](std::size_t index) const;
+    // The kind of a row, without unpacking the rest: for checks that look at few kinds.
+    std::string_view Kind(std::size_t index) const;
     std::size_t size() const { return records.size(); }
     bool empty() const { return records.empty(); }
     Iterator begin() const { return Iterator(this, 0); }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "scenario/byte_scan.h"
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
 #include "scenario/text.h"
@@ -52,30 +51,30 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
 LineReader::LineReader(ByteSource& source, std::size_t chunkSize)
     : source(source), buffer(chunkSize == 0 ? 1 : chunkSize) {}
 
+// The first CR or LF at or after start. memchr finds each much faster than a loop over the
+// bytes; the LF found last is remembered, so that a file of lone CRs is not searched to the end
+// of the buffer for a LF once per line.
+const char* LineReader::FindLineEnd(const char* start, const char* stop) {
+    const auto from = static_cast<std::size_t>(start - buffer.data());
+    if (!nextLfKnown || nextLf < from) {
+        const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(stop - start));
+        nextLf = lf != nullptr
+                     ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.data())
+                     : filled;
+        nextLfKnown = true;
+    }
+    const void* cr = std::memchr(start, '\r', nextLf - from);
+    return cr != nullptr ? static_cast<const char*>(cr) : buffer.data() + nextLf;
+}
+
 bool LineReader::Fill() {
     if (atEnd) return false;
     filled = source.Read(buffer.data(), buffer.size());
     position = 0;
+    nextLfKnown = false;
     if (filled == 0) atEnd = true;
     return filled > 0;
 }
-
-namespace {
-
-// The first CR or LF in [start, stop), or stop, found eight bytes at a time.
-const char* FindLineEnd(const char* start, const char* stop) {
-    using namespace byte_scan;
-    const char* at = start;
-    for (; stop - at >= 8; at += 8) {
-        const std::uint64_t word = Load(at);
-        const std::uint64_t ends = Equal(word, '\n') | Equal(word, '\r');
-        if (ends != 0) return at + FirstMarked(ends);
-    }
-    while (at != stop && *at != '\n' && *at != '\r') ++at;
-    return at;
-}
-
-}  // namespace
 
 bool LineReader::Next(std::string& line) {
     std::string_view view;
@@ -105,6 +104,7 @@ bool LineReader::Next(std::string_view& line) {
         const char* start = buffer.data() + position;
         const char* stop = buffer.data() + filled;
         const char* end = FindLineEnd(start, stop);
+
         const auto length = static_cast<std::size_t>(end - start);
         position += length;
         any = true;

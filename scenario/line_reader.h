@@ -62,6 +62,7 @@ public:
 
 private:
     bool Fill();
+    const char* FindLineEnd(const char* start, const char* stop);
 
     ByteSource& source;
     std::vector<char> buffer;
@@ -69,6 +70,8 @@ private:
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;
+    std::size_t nextLf = 0;  // where the last search for a LF in the buffer ended
+    bool nextLfKnown = false;
     bool skipLf = false;  // the last line ended in CR, so a LF right after it belongs to it
     std::uint64_t lineNumber = 0;
 };

@@ -47,10 +47,28 @@ constexpr std::array<std::pair<std::string_view, Section>, kSectionCount> kOpene
     {"Happening {", kHappening},
 }};
 
-// Deletes TABs and double quotes and turns ":" into ",", in place.
+// Deletes TABs and double quotes and turns ":" into ",", in place. Eight bytes at a time: a word
+// without any of the three is kept whole.
 void Normalise(std::string& text) {
+    using namespace byte_scan;
     std::size_t kept = 0;
-    for (char c : text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = Load(text.data() + i);
+        if ((Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) == 0) {
+            if (kept != i) std::memmove(text.data() + kept, text.data() + i, 8);
+            kept += 8;
+            continue;
+        }
+        for (std::size_t end = i + 8; i < end; ++i) {
+            const char c = text[i];
+            if (c == '\t' || c == '"') continue;
+            text[kept++] = c == ':' ? ',' : c;
+        }
+        i -= 8;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\t' || c == '"') continue;
         text[kept++] = c == ':' ? ',' : c;
     }
