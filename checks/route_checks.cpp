@@ -73,8 +73,22 @@ private:
 
 RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size()) {
     ends.reserve(routes.size());
+    // A route often starts at a castle of the route before it, as in a chain of routes listed
+    // in order: such an end takes its number from that row instead of from a lookup in the
+    // table of a million ids, each a miss of the processor's caches.
+    const ShiroConnectRow* previous = nullptr;
+    const auto numberOf = [&](std::string_view id) {
+        if (previous != nullptr) {
+            if (id == previous->shiroA) return ends.back().a;
+            if (id == previous->shiroB) return ends.back().b;
+        }
+        return numbers.Add(id);
+    };
     for (const ShiroConnectRow& route : routes) {
-        ends.push_back({numbers.Add(route.shiroA), numbers.Add(route.shiroB)});
+        const std::uint32_t a = numberOf(route.shiroA);
+        const std::uint32_t b = numberOf(route.shiroB);
+        ends.push_back({a, b});
+        previous = &route;
     }
 }
 
