@@ -3,10 +3,15 @@
 #include "scenario/scenario_reader.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scenario/byte_scan.h"
@@ -116,22 +121,13 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
-class ScenarioReader {
+// Decodes and normalises lines, keeping the text of the last one.
+class LineDecoder {
 public:
-    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
-
-    ScenarioTables Read(ByteSource& source) {
-        LineReader lines(source);
-        std::string_view bytes;
-        while (lines.Next(bytes)) ReadLine(bytes, lines.LineNumber());
-        return std::move(tables);
-    }
-
-private:
-    // The line decoded and normalised, in text.
-    std::string_view DecodedLine(std::string_view bytes, std::uint64_t number) {
-        // A line of ASCII only, as most lines are, is the same text in UTF-8: normalising the
-        // bytes is all there is to do. The buffer only grows, so it is filled once.
+    // The line decoded and normalised; valid until the next call.
+    std::string_view Decode(std::string_view bytes, std::uint64_t number) {
+        // A line of ASCII only is the same text in UTF-8: normalising the bytes is all there is
+        // to do. The buffer only grows, so it is filled once.
         if (text.size() < bytes.size()) text.resize(bytes.size());
         if (std::optional<std::size_t> length = NormaliseAscii(bytes, text.data())) {
             return std::string_view(text.data(), *length);
@@ -147,13 +143,152 @@ private:
         return text;
     }
 
-    void ReadLine(std::string_view bytes, std::uint64_t number) {
-        const std::string_view line = DecodedLine(bytes, number);
-        std::string_view trimmed = Trim(line);
-        // Blank lines and comments change nothing, not even previousLastField.
-        if (trimmed.empty() || StartsWith(trimmed, "//")) return;
+private:
+    Cp932Decoder decoder;
+    std::string text;
+};
 
-        fields.Assign(line);
+// Lines that are not ignored, decoded and normalised, one after another in text.
+struct LineBatch {
+    struct Line {
+        std::size_t offset;
+        std::size_t length;
+        std::uint64_t number;
+        LineFields::Cuts cuts;
+    };
+    std::string text;
+    std::vector<Line> lines;
+    std::exception_ptr failure;  // what ended reading after the last line, if anything
+    bool last = false;           // no batch follows
+
+    void Clear() {
+        text.clear();
+        lines.clear();
+        failure = nullptr;
+        last = false;
+    }
+};
+
+// Reads, splits, decodes, normalises and cuts the lines on a thread of its own, a batch of about a
+// megabyte ahead of the record rules, which take two thirds of the time of reading. Lines are
+// handed over in order and ignored lines are left out; a failure while reading or decoding
+// comes after the lines before it, so the rules fail first where they would have. Three
+// batches go round, so memory stays bounded however large the file.
+class LinePipeline {
+public:
+    explicit LinePipeline(ByteSource& source) : source(source) {
+        for (LineBatch& batch : batches) free.push_back(&batch);
+        worker = std::thread([this] { Produce(); });
+    }
+    ~LinePipeline() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        worker.join();
+    }
+    LinePipeline(const LinePipeline&) = delete;
+    LinePipeline& operator=(const LinePipeline&) = delete;
+
+    // The next batch, in order; hand it back with Done.
+    LineBatch& Next() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !full.empty(); });
+        LineBatch* batch = full.front();
+        full.pop_front();
+        return *batch;
+    }
+    void Done(LineBatch& batch) {
+        {
+            std::lock_guard lock(mutex);
+            free.push_back(&batch);
+        }
+        changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kBatchBytes = 1 << 20;
+
+    // An empty batch to fill, or nullptr once the reader is going away.
+    LineBatch* TakeFree() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stopping || !free.empty(); });
+        if (stopping) return nullptr;
+        LineBatch* batch = free.front();
+        free.pop_front();
+        batch->Clear();
+        return batch;
+    }
+    void Publish(LineBatch* batch) {
+        {
+            std::lock_guard lock(mutex);
+            full.push_back(batch);
+        }
+        changed.notify_all();
+    }
+
+    void Produce() {
+        LineBatch* batch = TakeFree();
+        if (batch == nullptr) return;
+        try {
+            LineReader reader(source);
+            LineDecoder decoder;
+            std::string_view bytes;
+            while (reader.Next(bytes)) {
+                const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
+                const std::string_view trimmed = Trim(line);
+                // Blank lines and comments change nothing, not even previousLastField.
+                if (trimmed.empty() || StartsWith(trimmed, "//")) continue;
+                batch->lines.push_back(
+                    {batch->text.size(), line.size(), reader.LineNumber(), LineFields::Cut(line)});
+                batch->text += line;
+                if (batch->text.size() >= kBatchBytes) {
+                    Publish(batch);
+                    batch = TakeFree();
+                    if (batch == nullptr) return;
+                }
+            }
+        } catch (...) {
+            batch->failure = std::current_exception();
+        }
+        batch->last = true;
+        Publish(batch);
+    }
+
+    ByteSource& source;
+    LineBatch batches[3];
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<LineBatch*> free;
+    std::deque<LineBatch*> full;
+    bool stopping = false;
+    std::thread worker;
+};
+
+class ScenarioReader {
+public:
+    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
+
+    ScenarioTables Read(ByteSource& source) {
+        LinePipeline pipeline(source);
+        while (true) {
+            LineBatch& batch = pipeline.Next();
+            for (const LineBatch::Line& line : batch.lines) {
+                fields.Assign(std::string_view(batch.text).substr(line.offset, line.length),
+                              line.cuts);
+                ReadLine(line.number);
+            }
+            if (batch.failure) std::rethrow_exception(batch.failure);
+            if (batch.last) break;
+            pipeline.Done(batch);
+        }
+        return std::move(tables);
+    }
+
+private:
+    // A line that is not ignored, decoded, normalised and cut into fields.
+    void ReadLine(std::uint64_t number) {
         RecordLine record{number, fields};
         if (fields[0] == "}") open.fill(false);
         bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
@@ -204,8 +339,6 @@ private:
     std::array<bool, kSectionCount> open{};
     std::string previousLastField;
     CurrentEvent event;
-    Cp932Decoder decoder;
-    std::string text;  // the current line, decoded and normalised; fields are views into it
     LineFields fields;
 };
 

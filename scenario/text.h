@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,7 +27,18 @@ class LineFields {
 public:
     static constexpr std::size_t kIndexedFields = 21;
 
-    void Assign(std::string_view lineText);
+    // Where the fields of a line lie, found ahead of Assign (by another thread): the end of each
+    // of the first kIndexedFields fields, the start of the last, and the number of fields.
+    struct Cuts {
+        std::array<std::size_t, kIndexedFields> ends;
+        std::size_t lastStart;
+        std::size_t count;
+    };
+    static Cuts Cut(std::string_view lineText);
+
+    void Assign(std::string_view lineText) { Assign(lineText, Cut(lineText)); }
+    // The text must be the one that cuts were found in.
+    void Assign(std::string_view lineText, const Cuts& cuts);
     std::size_t size() const { return count; }
     std::string_view operator[](std::size_t index) const {
         if (index < kIndexedFields) return indexed[index];
