@@ -52,6 +52,10 @@ row() {
     name=$1
     file="$folder/$name.snr"
     bytes=$(stat -c %s "$file")
+    # The exit status tells a run with findings (1) from a failed one (2), which would time
+    # a check that stopped early.
+    status=0
+    "$check" -o "$folder/$name.report" "$file" >/dev/null 2>&1 || status=$?
     set -- $(measure "$check" -o "$folder/$name.report" "$file")
     checkTime=$1
     checkKib=$2
@@ -60,10 +64,10 @@ row() {
     set -- $(measure sh -c 'cat "$0" >/dev/null' "$file")
     catTime=$1
     awk -v name="$name" -v b="$bytes" -v c="$checkTime" -v i="$iconvTime" -v k="$catTime" \
-        -v r="$checkKib" 'BEGIN {
+        -v r="$checkKib" -v s="$status" 'BEGIN {
         mb = b / 1e6; mib = b / 1048576
-        printf "| %s | %.1f | %.3f | %.3f | %.3f | %.2f | %.0f | %.0f | %.0f | %.0f |\n",
-            name, mb, c, i, k, c / i, mb / c, mb / i, r / 1024, mib + 64 }'
+        printf "| %s | %.1f | %s | %.3f | %.3f | %.3f | %.2f | %.0f | %.0f | %.0f | %.0f |\n",
+            name, mb, s, c, i, k, c / i, mb / c, mb / i, r / 1024, mib + 64 }'
 }
 
 generate realistic-10 --shape realistic --scale 10
@@ -75,8 +79,8 @@ if [ "$shapes" = yes ]; then
     generate long-message --shape long-message --scale 1
 fi
 
-echo "| File | MB | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | file + 64 MiB |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| File | MB | exit | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | file + 64 MiB |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do row "realistic-$size"; done
 if [ "$shapes" = yes ]; then
     for name in route-chain castles variables long-message; do row "$name"; done

@@ -181,7 +181,7 @@ private:
     }
 
     // The few rows of every table that a shape needs to pass the checks: castles 0 to
-    // castles - 1 get routes of their own shape.
+    // castles - 1 joined in a chain, unless the shape writes castles or routes of its own.
     void Frame(std::size_t castles) {
         Header();
         out.Line("Daimyou {");
@@ -190,6 +190,9 @@ private:
         if (castles > 0) {
             out.Line("Shiro {");
             for (std::size_t i = 0; i < castles; ++i) Castle(i, i % 50);
+            out.Line("}");
+            out.Line("ShiroConnect {");
+            for (std::size_t i = 1; i < castles; ++i) Route(i - 1, i, i % 20 == 0 ? "SEA" : "LAND");
             out.Line("}");
         }
         out.Line("Bushou {");

@@ -28,17 +28,6 @@ bool ToWide(UINT codePage, std::string_view bytes, std::wstring& wide) {
                                wide.data(), length) == length;
 }
 
-// Converts UTF-16 to UTF-8; the text comes from a conversion and is always valid.
-void WideToUtf8(std::wstring_view wide, std::string& out) {
-    out.clear();
-    if (wide.empty()) return;
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), nullptr, 0,
-                                     nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), out.data(), length, nullptr,
-                        nullptr);
-}
-
 // Converts UTF-16 to CP932 without best-fit substitutes; false when a character has no code.
 bool WideToCp932(std::wstring_view wide, std::string& out) {
     out.clear();
