@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -421,9 +422,10 @@ std::string_view OpenerOf(EventSection section) {
 // each run of rows of one section has its own opener and "}".
 void WriteEvents(std::string& out, const EventTable& events) {
     EventSection open = EventSection::kNone;
-    const EventRow* previous = nullptr;
+    // A copy: the table hands out unpacked rows, not references into itself.
+    std::optional<EventRow> previous;
     for (const EventRow& row : events) {
-        const bool newEvent = previous == nullptr || row.eventName != previous->eventName ||
+        const bool newEvent = !previous || row.eventName != previous->eventName ||
                               row.eventTitle != previous->eventTitle;
         const EventSection section = SectionOf(row);
         if (open != EventSection::kNone && (newEvent || section != open)) {
@@ -431,7 +433,7 @@ void WriteEvents(std::string& out, const EventTable& events) {
             open = EventSection::kNone;
         }
         if (newEvent &&
-            (previous != nullptr || !row.eventName.empty() || !row.eventTitle.empty())) {
+            (previous || !row.eventName.empty() || !row.eventTitle.empty())) {
             WriteLine(out, std::string(row.eventName) + " {");
             TextLine(out).Add("Title").Add(row.eventTitle).End();
         }
@@ -457,7 +459,7 @@ void WriteEvents(std::string& out, const EventTable& events) {
                 break;
         }
         line.End();
-        previous = &row;
+        previous = row;
     }
     if (open != EventSection::kNone) WriteLine(out, "}");
 }
