@@ -61,7 +61,12 @@ void Normalise(std::string& text) {
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t word = Load(text.data() + i);
         if ((Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) == 0) {
-            if (kept != i) std::memmove(text.data() + kept, text.data() + i, 8);
+            // After a deleted byte the word moves down: one load and one store, not a call.
+            if (kept != i) {
+                char raw[8];
+                std::memcpy(raw, text.data() + i, 8);
+                std::memcpy(text.data() + kept, raw, 8);
+            }
             kept += 8;
             continue;
         }
@@ -154,7 +159,7 @@ struct LineBatch {
         std::size_t offset;
         std::size_t length;
         std::uint64_t number;
-        LineFields::Cuts cuts;
+        LineFields::Cuts cuts;  // unused for a line longer than LineFields::kLongestCut
     };
     std::string text;
     std::vector<Line> lines;
@@ -239,9 +244,14 @@ private:
                 const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
                 const std::string_view trimmed = Trim(line);
                 // Blank lines and comments change nothing, not even previousLastField.
-                if (trimmed.empty() || StartsWith(trimmed, "//")) continue;
-                batch->lines.push_back(
-                    {batch->text.size(), line.size(), reader.LineNumber(), LineFields::Cut(line)});
+                if (trimmed.empty() ||
+                    (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
+                    continue;
+                }
+                batch->lines.push_back({batch->text.size(), line.size(), reader.LineNumber(),
+                                        line.size() <= LineFields::kLongestCut
+                                            ? LineFields::Cut(line)
+                                            : LineFields::Cuts{}});
                 batch->text += line;
                 if (batch->text.size() >= kBatchBytes) {
                     Publish(batch);
@@ -275,8 +285,13 @@ public:
         while (true) {
             LineBatch& batch = pipeline.Next();
             for (const LineBatch::Line& line : batch.lines) {
-                fields.Assign(std::string_view(batch.text).substr(line.offset, line.length),
-                              line.cuts);
+                const std::string_view text =
+                    std::string_view(batch.text).substr(line.offset, line.length);
+                if (text.size() <= LineFields::kLongestCut) {
+                    fields.Assign(text, line.cuts);
+                } else {
+                    fields.Assign(text);
+                }
                 ReadLine(line.number);
             }
             if (batch.failure) std::rethrow_exception(batch.failure);

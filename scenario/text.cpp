@@ -21,7 +21,7 @@ LineFields::Cuts LineFields::Cut(std::string_view lineText) {
     cuts.count = 0;
     std::size_t start = 0;
     const auto cut = [&](std::size_t comma) {
-        if (cuts.count < kIndexedFields) cuts.ends[cuts.count] = comma;
+        if (cuts.count < kIndexedFields) cuts.ends[cuts.count] = static_cast<std::uint32_t>(comma);
         ++cuts.count;
         start = comma + 1;
     };
@@ -36,10 +36,31 @@ LineFields::Cuts LineFields::Cut(std::string_view lineText) {
     for (; at < lineText.size(); ++at) {
         if (lineText[at] == ',') cut(at);
     }
-    if (cuts.count < kIndexedFields) cuts.ends[cuts.count] = lineText.size();
-    cuts.lastStart = start;
+    if (cuts.count < kIndexedFields) {
+        cuts.ends[cuts.count] = static_cast<std::uint32_t>(lineText.size());
+    }
+    cuts.lastStart = static_cast<std::uint32_t>(start);
     ++cuts.count;
     return cuts;
+}
+
+void LineFields::Assign(std::string_view lineText) {
+    if (lineText.size() <= kLongestCut) {
+        Assign(lineText, Cut(lineText));
+        return;
+    }
+    // A line of more than 4 GiB: cut by a plain walk.
+    text = lineText;
+    count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        last = text.substr(start, comma - start);
+        if (count < kIndexedFields) indexed[count] = last;
+        ++count;
+        if (comma == std::string_view::npos) return;
+        start = comma + 1;
+    }
 }
 
 void LineFields::Assign(std::string_view lineText, const Cuts& cuts) {
