@@ -30,8 +30,11 @@ std::string_view TextStore::Keep(std::string_view text) {
 
 std::string_view TextStore::Shared(std::string_view text) {
     if (text.empty()) return {};
-    if (auto found = shared.find(text); found != shared.end()) return *found;
+    // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
+    // the last one first, it is found without hashing.
+    if (text == lastShared) return lastShared;
+    if (auto found = shared.find(text); found != shared.end()) return lastShared = *found;
     const std::string_view kept = Keep(text);
     shared.insert(kept);
-    return kept;
+    return lastShared = kept;
 }

@@ -29,4 +29,5 @@ private:
     char* free = nullptr;
     std::size_t left = 0;
     std::unordered_set<std::string_view> shared;
+    std::string_view lastShared;
 };
