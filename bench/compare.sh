@@ -5,9 +5,9 @@
 #
 #   bench/compare.sh [FOLDER]      (default folder /tmp/horomine-bench)
 #
-# RUNS (default 5) timed runs of each command follow one warm-up run; SIZES (default
-# "10 100 400") are the realistic scenarios' sizes in MB; SHAPES=no leaves out the
-# pathological shapes. Files already in the folder are used again. Run by hand, never in CI.
+# RUNS (default 5) timed rounds, in which the three commands take turns, follow one warm-up
+# round; SIZES (default "10 100 400") are the realistic scenarios' sizes in MB; SHAPES=no
+# leaves out the pathological shapes. Files already in the folder are used again. Run by hand, never in CI.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,24 +30,22 @@ generate() {
     [ -s "$folder/$name.snr" ] || "$gen" "$@" --seed 1 -o "$folder/$name.snr"
 }
 
-# Prints "median-seconds peak-KiB" of RUNS runs of a command after one warm-up run; the
-# command's standard output goes to /dev/null, and its exit status is not looked at.
-measure() {
+# Wall time of one run of a command in seconds, its output to /dev/null and its exit status not
+# looked at.
+timed() {
+    start=$(date +%s.%N)
     "$@" >/dev/null 2>&1 || true
-    i=0
-    : >"$folder/times"
-    while [ "$i" -lt "$runs" ]; do
-        /usr/bin/time -f "%e %M" -o "$folder/one" "$@" >/dev/null 2>&1 || true
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s.%N)
-        echo "$start $end $(cut -d' ' -f2 "$folder/one" | tail -1)" >>"$folder/times"
-        i=$((i + 1))
-    done
-    awk '{ print $2 - $1, $3 }' "$folder/times" | sort -n |
-        awk -v n="$runs" '{ t[NR] = $1; if ($2 > m) m = $2 } END { print t[int((n + 1) / 2)], m }'
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
 
+# The median of the numbers in a file, one a line.
+median() {
+    sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# One row of the table. The three commands take turns, one run of each in every round after a
+# warm-up round, so that the load of a shared machine falls on all three alike.
 row() {
     name=$1
     file="$folder/$name.snr"
@@ -56,13 +54,27 @@ row() {
     # a check that stopped early.
     status=0
     "$check" -o "$folder/$name.report" "$file" >/dev/null 2>&1 || status=$?
-    set -- $(measure "$check" -o "$folder/$name.report" "$file")
-    checkTime=$1
-    checkKib=$2
-    set -- $(measure sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file")
-    iconvTime=$1
-    set -- $(measure sh -c 'cat "$0" >/dev/null' "$file")
-    catTime=$1
+    sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file"
+    cat "$file" >/dev/null
+    : >"$folder/check.times"
+    : >"$folder/iconv.times"
+    : >"$folder/cat.times"
+    checkKib=0
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        timed "$check" -o "$folder/$name.report" "$file" >>"$folder/check.times"
+        # The peak memory from a run of its own, so that the timed runs carry no wrapper.
+        /usr/bin/time -f "%M" -o "$folder/peak" "$check" -o "$folder/$name.report" "$file" \
+            >/dev/null 2>&1 || true
+        peak=$(tail -1 "$folder/peak")
+        [ "$peak" -gt "$checkKib" ] && checkKib=$peak
+        timed sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file" >>"$folder/iconv.times"
+        timed sh -c 'cat "$0" >/dev/null' "$file" >>"$folder/cat.times"
+        i=$((i + 1))
+    done
+    checkTime=$(median "$folder/check.times")
+    iconvTime=$(median "$folder/iconv.times")
+    catTime=$(median "$folder/cat.times")
     awk -v name="$name" -v b="$bytes" -v c="$checkTime" -v i="$iconvTime" -v k="$catTime" \
         -v r="$checkKib" -v s="$status" 'BEGIN {
         mb = b / 1e6; mib = b / 1048576
@@ -85,4 +97,4 @@ for size in $sizes; do row "realistic-$size"; done
 if [ "$shapes" = yes ]; then
     for name in route-chain castles variables long-message; do row "$name"; done
 fi
-rm -f "$folder/times" "$folder/one"
+rm -f "$folder/peak" "$folder/check.times" "$folder/iconv.times" "$folder/cat.times"
