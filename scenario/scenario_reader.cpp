@@ -57,7 +57,9 @@ constexpr std::array<std::pair<std::string_view, Section>, kSectionCount> kOpene
 void Normalise(std::string& text) {
     using namespace byte_scan;
     std::size_t kept = 0;
+    // Most lines are indented with TABs, which would send the first word down the byte loop.
     std::size_t i = 0;
+    while (i < text.size() && text[i] == '\t') ++i;
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t word = Load(text.data() + i);
         if ((Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) == 0) {
@@ -93,6 +95,7 @@ std::optional<std::size_t> NormaliseAscii(std::string_view bytes, char* out) {
     using namespace byte_scan;
     std::size_t kept = 0;
     std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] == '\t') ++i;
     for (; i + 8 <= bytes.size(); i += 8) {
         const std::uint64_t word = Load(bytes.data() + i);
         if (((word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) != 0) {
