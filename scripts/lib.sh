@@ -21,6 +21,13 @@ ensure_packages() {
 # The packages every build needs.
 ensure_build_packages() {
     ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev
+    ensure_window_packages
+}
+
+# The window's: Qt 6 Widgets with its Japanese texts, and a Japanese font so that no caption
+# lacks its glyphs.
+ensure_window_packages() {
+    ensure_packages qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
 }
 
 jobs() {
