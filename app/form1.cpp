@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -219,26 +220,27 @@ void Form1::Inform(const char* message) {
                             QString::fromUtf8(message));
 }
 
-QFont WindowFont() {
-    static const char* const kPreferred[] = {
-        "ＭＳ Ｐゴシック", "MS PGothic",   "IPAPGothic", "Noto Sans CJK JP",
-        "IPAGothic",       "Yu Gothic UI", "Meiryo UI",  "Meiryo",
-    };
-    QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    QString family;
-    for (const char* name : kPreferred) {
-        if (japanese.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize) {
+    QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
+    QString family = installed.isEmpty() ? QString() : installed.first();
+    for (const char* name : preferred) {
+        if (installed.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
             family = QString::fromUtf8(name);
             break;
         }
     }
-    if (family.isEmpty() && !japanese.isEmpty()) family = japanese.first();
     QFont font = QApplication::font();
     if (!family.isEmpty()) font.setFamily(family);
-    font.setPointSizeF(11.25);
+    font.setPointSizeF(pointSize);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
+}
+
+QFont WindowFont() {
+    return JapaneseFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP",
+                         "IPAGothic", "Yu Gothic UI", "Meiryo UI", "Meiryo"},
+                        11.25);
 }
 
 void UseJapaneseQtTexts(QCoreApplication& application) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <initializer_list>
 
 #include "checks/report.h"
 
@@ -62,6 +63,10 @@ private:
     ReportText reportText;
     bool loaded = false;
 };
+
+// The first of the preferred families that is installed with Japanese glyphs, otherwise any
+// installed Japanese family, at the given size in normal weight.
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize);
 
 // The font of the window and its controls: "ＭＳ Ｐゴシック" 11.25 pt where it is installed,
 // otherwise an installed Japanese font, so that every caption has its glyphs.

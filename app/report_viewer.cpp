@@ -1,7 +1,6 @@
 // The report viewer of systems without Notepad: a CP932 report shown read-only in a window.
 #include "app/report_viewer.h"
 
-#include <QFontDatabase>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -42,19 +41,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 // A fixed-width Japanese font, as a text viewer shows a report whose columns are TABs.
 QFont ViewerFont() {
-    static const char* const kPreferred[] = {
-        "ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP", "BIZ UDGothic",
-    };
-    QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    QFont font = WindowFont();
-    for (const char* name : kPreferred) {
-        if (japanese.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
-            font.setFamily(QString::fromUtf8(name));
-            break;
-        }
-    }
-    font.setPointSizeF(11);
-    return font;
+    return JapaneseFont(
+        {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP", "BIZ UDGothic"}, 11);
 }
 
 }  // namespace
