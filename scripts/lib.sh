@@ -23,6 +23,11 @@ ensure_build_packages() {
     ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev
 }
 
+# Build and test jobs: HOROMINE_JOBS when set, else one per processor.
 jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${HOROMINE_JOBS:-}" ]; then
+        echo "$HOROMINE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
