@@ -34,9 +34,11 @@ bytes=$((scenarioMb * 1024 * 1024))
         head -c "$bytes" || true  # yes ends on the broken pipe
 } >"$work/stream.snr"
 
+for _ in $(seq 1000); do cat examples/sample.snr; done >"$work/block.snr"
 {
-    while cat examples/sample.snr 2>/dev/null; do :; done | head -c "$bytes" || true
+    while cat "$work/block.snr" 2>/dev/null; do :; done | head -c "$bytes" || true
 } >"$work/rows.snr"
+rm "$work/block.snr"
 
 {
     printf 'Daimyou {\r\nD1, '
