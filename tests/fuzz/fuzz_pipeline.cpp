@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr std::size_t kReferenceSizeLimit = 64 * 1024;
+
 [[noreturn]] void Finding(const char* what, const std::string& detail = {}) {
     std::fprintf(stderr, "FINDING: %s\n%s\n", what, detail.c_str());
     std::abort();
@@ -120,7 +122,10 @@ void RunWholePipeline(std::string_view bytes, const ReadLimits& limits) {
     try {
         const ReadResult read = ReadWith([&] { return ReadScenarioBytes(bytes, limits); });
         const Outcome whole = ReadAndBuild(read, BuildReport);
-        const Outcome reference = ReadAndBuild(read, ReferenceBuildReport);
+        // The reference scans nested loops: beyond small inputs it would only measure itself.
+        const Outcome reference = bytes.size() <= kReferenceSizeLimit
+                                      ? ReadAndBuild(read, ReferenceBuildReport)
+                                      : whole;
         const Outcome pieces = ReadAndBuild(ReadWith([&] {
                                                 TrickleSource trickle(bytes);
                                                 return ReadScenarioFrom(trickle, limits);
