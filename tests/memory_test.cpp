@@ -1,5 +1,6 @@
 // The reader streams: memory while reading stays bounded by the chunk and the longest line,
-// however long the scenario. Built as a program of its own, since it counts every allocation.
+// however long the scenario; memory that runs out fails the run cleanly. Built as a program of
+// its own, since it counts, and can refuse, every allocation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,19 +11,26 @@
 #include <new>
 #include <string>
 
+#include "checks/run_check.h"
 #include "scenario/line_reader.h"
 #include "scenario/scenario_reader.h"
+#include "tests/fake_host.h"
 #include "tests/test_support.h"
 
 namespace {
 
 std::atomic<std::size_t> allocated{0};
 std::atomic<std::size_t> peak{0};
+// An allocation that would take the total past this fails, as it would on a full machine.
+std::atomic<std::size_t> ceiling{~std::size_t{0}};
 
 // Each block starts with its size, so that a delete without one still counts right.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* CountedAllocate(std::size_t size) {
+    if (size > ceiling.load() - std::min(ceiling.load(), allocated.load())) {
+        throw std::bad_alloc();
+    }
     void* block = std::malloc(size + kHeader);
     if (block == nullptr) throw std::bad_alloc();
     std::memcpy(block, &size, sizeof size);
@@ -127,6 +135,25 @@ TEST(ReaderMemory, LongLineNeedsAFewTimesItsLength) {
     ASSERT_EQ(tables.daimyouTable.size(), 1u);
     EXPECT_EQ(tables.daimyouTable[0].daimyouName.size(), length);
     EXPECT_LT(used, 8 * length);
+}
+
+// Memory that runs out is one more failure of the run: the message, and the earlier report kept.
+TEST(ReaderMemory, RunThatRunsOutOfMemoryFailsAndKeepsTheEarlierReport) {
+    TempFolder temp;
+    const std::filesystem::path scenario = temp.Path() / "long line.snr";
+    const std::filesystem::path report = temp.Path() / "check.txt";
+    WriteFileBytes(scenario, "Daimyou {\r\nD1," + std::string(16 * kMiB, 'n') + "\r\n}\r\n");
+    WriteFileBytes(report, "the last good report");
+    FakeHost host(temp.Path());
+    ReportText text;
+    ceiling = allocated.load() + 8 * kMiB;
+    const bool succeeded = RunCheck(scenario, host, text);
+    ceiling = ~std::size_t{0};
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(host.failures,
+              std::vector<std::string>{"チェックに失敗しました。\r\nメモリが足りません。"});
+    EXPECT_EQ(ReadFileBytes(report), "the last good report");
+    EXPECT_EQ(FolderEntries(temp.Path()), (std::vector<std::string>{"check.txt", "long line.snr"}));
 }
 
 }  // namespace
