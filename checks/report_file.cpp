@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "scenario/check_error.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const WriteFault* injectedFault = nullptr;
+std::optional<WriteFault> injectedFault;
 
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, std::string_view reason) {
     throw CheckError("レポートファイル「" + PathText(path) + "」に書き込めません：" +
@@ -34,14 +35,14 @@ const WriteFault* injectedFault = nullptr;
 
 // Throws the injected failure when it belongs to this step of writing target.
 void MeetFault(WriteFault::Step step, const std::filesystem::path& target) {
-    if (injectedFault != nullptr && injectedFault->step == step) {
+    if (injectedFault && injectedFault->step == step) {
         FailToWrite(target, injectedFault->error);
     }
 }
 
 // How many of size bytes may be written before the injected write failure, if any.
 std::size_t BytesBeforeFault(std::size_t size) {
-    if (injectedFault == nullptr || injectedFault->step != WriteFault::kWrite) return size;
+    if (!injectedFault || injectedFault->step != WriteFault::kWrite) return size;
     return std::min(size, injectedFault->bytesBeforeFailure);
 }
 
@@ -206,8 +207,8 @@ std::string EncodeReport(const ReportText& report) {
     return bytes;
 }
 
-ScopedWriteFault::ScopedWriteFault(const WriteFault& fault) { injectedFault = &fault; }
-ScopedWriteFault::~ScopedWriteFault() { injectedFault = nullptr; }
+ScopedWriteFault::ScopedWriteFault(const WriteFault& fault) { injectedFault = fault; }
+ScopedWriteFault::~ScopedWriteFault() { injectedFault.reset(); }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // A device, pipe or socket in the report's place is never replaced by a file.
