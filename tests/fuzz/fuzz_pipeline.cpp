@@ -99,8 +99,10 @@ void CheckLayout(const std::string& text) {
         std::size_t end = view.find("\r\n", start);
         std::string_view line =
             view.substr(start, end == std::string_view::npos ? end : end - start);
-        if (line.find_first_of("\r\n") != std::string_view::npos)
+        if (line.find_first_of("\r\n") != std::string_view::npos) {
             Finding("bare CR or LF in report", text);
+        }
+        if (line.empty() && end == std::string_view::npos) Finding("report ends in CR LF", text);
         if (line.empty()) {
             if (empties >= kReportHeadings.size()) Finding("more than twenty empty lines", text);
             std::size_t headingStart = end + 2;
@@ -123,9 +125,8 @@ void RunWholePipeline(std::string_view bytes, const ReadLimits& limits) {
         const ReadResult read = ReadWith([&] { return ReadScenarioBytes(bytes, limits); });
         const Outcome whole = ReadAndBuild(read, BuildReport);
         // The reference scans nested loops: beyond small inputs it would only measure itself.
-        const Outcome reference = bytes.size() <= kReferenceSizeLimit
-                                      ? ReadAndBuild(read, ReferenceBuildReport)
-                                      : whole;
+        const Outcome reference =
+            bytes.size() <= kReferenceSizeLimit ? ReadAndBuild(read, ReferenceBuildReport) : whole;
         const Outcome pieces = ReadAndBuild(ReadWith([&] {
                                                 TrickleSource trickle(bytes);
                                                 return ReadScenarioFrom(trickle, limits);
