@@ -5,7 +5,9 @@
 #           BGM lines, sections opened and closed at once) after a small complete scenario:
 #           memory stays that of a small file, as the reader holds one chunk and one line;
 #   rows    the sample scenario repeated up to SCENARIO_MB: memory grows with the tables;
-#   line    a small scenario whose one daimyo name is LINE_MB long.
+#   line    a small scenario whose one daimyo name is LINE_MB long;
+#   ports   a small scenario whose one TradingPort line is LINE_MB of commas: an entry per comma,
+#           so memory is many times the line.
 # The files are written to a temporary folder and removed afterwards. Run by hand, not by CTest.
 #   bench/size_run.sh [SCENARIO_MB] [LINE_MB]      (defaults 2048 and 100)
 set -euo pipefail
@@ -29,8 +31,9 @@ bytes=$((scenarioMb * 1024 * 1024))
 # A complete little scenario, so that every check runs, then lines that add no row.
 {
     cat tests/data/cli/clean.snr
-    yes "$(printf '%s\r\n   \t \r\nShiro {\r\n}\r\nUnknown: key, "quoted", fields\r\nTitle: %s\r\nBGM: x\r\n// %s\r' \
-        '// comment line' 'Event' 'padding to make the line longer than most real lines')" |
+    lines='// comment line\r\n   \t \r\nShiro {\r\n}\r\nUnknown: key, "quoted", fields\r\n'
+    lines+='Title: Event\r\nBGM: x\r\n// padding to make the line longer than most real lines\r'
+    yes "$(printf "$lines")" |
         head -c "$bytes" || true  # yes ends on the broken pipe
 } >"$work/stream.snr"
 
@@ -47,7 +50,14 @@ rm "$work/block.snr"
     tail -c +1 tests/data/cli/clean.snr
 } >"$work/line.snr"
 
-for name in stream rows line; do
+{
+    cat tests/data/cli/clean.snr
+    printf 'TradingPort {\r\nP'
+    head -c $((lineMb * 1024 * 1024)) /dev/zero | tr '\0' ','
+    printf '\r\n}\r\n'
+} >"$work/ports.snr"
+
+for name in stream rows line ports; do
     size=$(stat -c %s "$work/$name.snr")
     /usr/bin/time -v "$tool" -o "$work/$name.report" "$work/$name.snr" 2>"$work/$name.time" ||
         true

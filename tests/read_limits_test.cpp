@@ -34,7 +34,8 @@ TEST(ReadLimits, EveryOtherTableFailsOnTheRowPastTheLimit) {
         const char* message;
     };
     const Case kCases[] = {
-        {"daimyo rows", "Daimyou {", "D1, 家", "4行目：大名（Daimyou）の行の数が上限の2を超えます。"},
+        {"daimyo rows", "Daimyou {", "D1, 家",
+         "4行目：大名（Daimyou）の行の数が上限の2を超えます。"},
         // JUUZOKU and SHINJUU lines share one count.
         {"vassal ties", "Doumei {", "D1, SHINJUU, D2",
          "4行目：従属・臣従（JUUZOKU・SHINJUU）の行の数が上限の2を超えます。"},
@@ -53,9 +54,9 @@ TEST(ReadLimits, EveryOtherTableFailsOnTheRowPastTheLimit) {
         EXPECT_EQ(FailureOfReading(twoRows + c.row + "\r\n", limits), c.message);
     }
     // The two keywords count together.
-    EXPECT_EQ(FailureOfReading("Doumei {\r\nA, JUUZOKU, B\r\nB, SHINJUU, C\r\nC, JUUZOKU, D\r\n",
-                               limits),
-              "4行目：従属・臣従（JUUZOKU・SHINJUU）の行の数が上限の2を超えます。");
+    EXPECT_EQ(
+        FailureOfReading("Doumei {\r\nA, JUUZOKU, B\r\nB, SHINJUU, C\r\nC, JUUZOKU, D\r\n", limits),
+        "4行目：従属・臣従（JUUZOKU・SHINJUU）の行の数が上限の2を超えます。");
 }
 
 // No file holds 2,147,483,647 rows in a test; the count itself is handed to the limit test.

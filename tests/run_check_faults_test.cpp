@@ -41,8 +41,8 @@ protected:
         FakeHost host(programFolder);
         ReportText report;
         EXPECT_FALSE(RunCheck(scenario, host, report));
-        EXPECT_EQ(host.failures, std::vector<std::string>{"チェックに失敗しました。\r\n" +
-                                                          description});
+        EXPECT_EQ(host.failures,
+                  std::vector<std::string>{"チェックに失敗しました。\r\n" + description});
         EXPECT_TRUE(host.viewerStarts.empty());
         EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
         if (fs::is_regular_file(reportPath)) {
