@@ -30,6 +30,11 @@ ensure_window_packages() {
     ensure_packages qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
 }
 
+# Build and test jobs: HOROMINE_JOBS when set, else one per processor.
 jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${HOROMINE_JOBS:-}" ]; then
+        echo "$HOROMINE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
