@@ -1,8 +1,10 @@
 // Writing the report file: encoded in CP932, replaced only by a complete new file.
 #include "checks/report_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "scenario/check_error.h"
@@ -20,6 +22,8 @@
 
 namespace {
 
+std::optional<WriteFault> injectedFault;
+
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, std::string_view reason) {
     throw CheckError("レポートファイル「" + PathText(path) + "」に書き込めません：" +
                      std::string(reason));
@@ -27,6 +31,19 @@ namespace {
 
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error) {
     FailToWrite(path, DescribeOsError(error));
+}
+
+// Throws the injected failure when it belongs to this step of writing target.
+void MeetFault(WriteFault::Step step, const std::filesystem::path& target) {
+    if (injectedFault && injectedFault->step == step) {
+        FailToWrite(target, injectedFault->error);
+    }
+}
+
+// How many of size bytes may be written before the injected write failure, if any.
+std::size_t BytesBeforeFault(std::size_t size) {
+    if (!injectedFault || injectedFault->step != WriteFault::kWrite) return size;
+    return std::min(size, injectedFault->bytesBeforeFailure);
 }
 
 // A name beside target that no other file has: ".check.txt.1a2b3c4d.tmp".
@@ -47,6 +64,7 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) : target(target) {
+        MeetFault(WriteFault::kCreate, target);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = TemporaryName(target);
             handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -64,6 +82,8 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void Write(std::string_view bytes) {
+        const std::size_t total = bytes.size();
+        bytes = bytes.substr(0, BytesBeforeFault(total));
         while (!bytes.empty()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
             DWORD written = 0;
@@ -72,12 +92,15 @@ public:
             }
             bytes.remove_prefix(written);
         }
+        if (BytesBeforeFault(total) < total) MeetFault(WriteFault::kWrite, target);
     }
     void Commit() {
+        MeetFault(WriteFault::kFlush, target);
         if (!FlushFileBuffers(handle)) FailToWrite(target, LastError());
         BOOL closed = CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
         if (!closed) FailToWrite(target, LastError());
+        MeetFault(WriteFault::kRename, target);
         if (!MoveFileExW(path.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             FailToWrite(target, LastError());
@@ -101,6 +124,7 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) : target(target) {
+        MeetFault(WriteFault::kCreate, target);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = TemporaryName(target);
             // O_EXCL with O_NOFOLLOW: never write through a file or link that is already there.
@@ -119,6 +143,8 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void Write(std::string_view bytes) {
+        const std::size_t total = bytes.size();
+        bytes = bytes.substr(0, BytesBeforeFault(total));
         while (!bytes.empty()) {
             ssize_t written = write(descriptor, bytes.data(), bytes.size());
             if (written < 0) {
@@ -127,12 +153,15 @@ public:
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
+        if (BytesBeforeFault(total) < total) MeetFault(WriteFault::kWrite, target);
     }
     void Commit() {
+        MeetFault(WriteFault::kFlush, target);
         if (fsync(descriptor) != 0) FailToWrite(target, LastOsError());
         int closed = close(descriptor);
         descriptor = -1;
         if (closed != 0) FailToWrite(target, LastOsError());
+        MeetFault(WriteFault::kRename, target);
         // rename replaces a symbolic link at target itself instead of writing where it points.
         if (rename(path.c_str(), target.c_str()) != 0) FailToWrite(target, LastOsError());
         renamed = true;
@@ -178,11 +207,21 @@ std::string EncodeReport(const ReportText& report) {
     return bytes;
 }
 
+ScopedWriteFault::ScopedWriteFault(const WriteFault& fault) { injectedFault = fault; }
+ScopedWriteFault::~ScopedWriteFault() { injectedFault.reset(); }
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // A device, pipe or socket in the report's place is never replaced by a file.
     std::error_code ignored;
-    if (IsDeviceOrPipe(std::filesystem::symlink_status(path, ignored))) {
-        FailToWrite(path, "通常のファイルではありません");
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
+    if (IsDeviceOrPipe(status)) FailToWrite(path, "通常のファイルではありません");
+    // The mode's write bits decide, not access(): the answer is then the same for root, for a
+    // user and on Windows, whose read-only attribute the library shows as no write bits.
+    using std::filesystem::perms;
+    constexpr perms kAnyWrite = perms::owner_write | perms::group_write | perms::others_write;
+    if (std::filesystem::is_regular_file(status) &&
+        (status.permissions() & kAnyWrite) == perms::none) {
+        FailToWrite(path, "読み取り専用のファイルです");
     }
     TemporaryFile file(path);
     file.Write(bytes);

@@ -21,8 +21,20 @@ ensure_packages() {
 # The packages every build needs.
 ensure_build_packages() {
     ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev
+    ensure_window_packages
 }
 
+# The window's: Qt 6 Widgets with its Japanese texts, and a Japanese font so that no caption
+# lacks its glyphs.
+ensure_window_packages() {
+    ensure_packages qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+}
+
+# Build and test jobs: HOROMINE_JOBS when set, else one per processor.
 jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${HOROMINE_JOBS:-}" ]; then
+        echo "$HOROMINE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }

@@ -14,6 +14,7 @@
 #include "checks/run_check.h"
 #include "checks/viewer.h"
 #include "scenario/check_error.h"
+#include "tests/fake_host.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -24,39 +25,6 @@ namespace fs = std::filesystem;
 const std::string kCleanScenario = ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.snr");
 const std::string kCleanReport =
     ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.expected.report");
-
-// Records what the run asked of the window.
-class FakeHost : public RunHost {
-public:
-    explicit FakeHost(fs::path folder) : folder(std::move(folder)) {}
-
-    void SetBusy(bool busy) override { busyCalls.push_back(busy); }
-    fs::path ProgramFolder() override { return folder; }
-    void StartViewer(const fs::path& reportPath) override {
-        viewerStarts.push_back(reportPath);
-        if (viewerFails) throw CheckError("ビューアーを起動できません。");
-    }
-    void ShowFailure(const std::string& message) override {
-        // The pointer is already back when the message shows.
-        EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
-        failures.push_back(message);
-    }
-
-    fs::path folder;
-    bool viewerFails = false;
-    std::vector<bool> busyCalls;
-    std::vector<fs::path> viewerStarts;
-    std::vector<std::string> failures;
-};
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class RunCheckTest : public testing::Test {
 protected:

@@ -1,0 +1,261 @@
+// Form1, the tool's one window: the path box, browsing, dropping and the check button.
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+#include <QUrl>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <system_error>
+
+#include "app/window_environment.h"
+#include "checks/run_check.h"
+
+namespace {
+
+// The run's needs, met by the window and its environment.
+class WindowRunHost : public RunHost {
+public:
+    WindowRunHost(QWidget& window, WindowEnvironment& environment)
+        : window(window), environment(environment) {}
+
+    void SetBusy(bool busy) override {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            // The run does not return to the event loop, so the pointer is handed to the
+            // display now; input stays queued until the run ends.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    std::filesystem::path ProgramFolder() override { return environment.ProgramFolder(); }
+    void StartViewer(const std::filesystem::path& reportPath) override {
+        environment.StartViewer(reportPath);
+    }
+    void ShowFailure(const std::string& message) override {
+        environment.ShowMessage(&window, QMessageBox::Critical, QString::fromUtf8(kToolTitle),
+                                QString::fromStdString(message));
+    }
+
+private:
+    QWidget& window;
+    WindowEnvironment& environment;
+};
+
+// The first local file of dropped data; nothing when the data carries no file list.
+std::optional<QString> FirstDroppedFile(const QMimeData& data) {
+    if (!data.hasUrls()) return std::nullopt;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
+    }
+    return std::nullopt;
+}
+
+bool CarriesFiles(const QMimeData* data) {
+    return data != nullptr && FirstDroppedFile(*data).has_value();
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+}  // namespace
+
+Form1::Form1(WindowEnvironment& environment, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      environment(environment) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowIcon(ProgramIcon());
+    setFont(WindowFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    setAcceptDrops(true);
+
+    // Created in tab order, which is the focus order Qt gives them.
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtPath->setGeometry(24, 40, 521, 25);
+    // Drops on the box go to txtPath_OLEDragDrop instead of the box's own text dropping.
+    txtPath->installEventFilter(this);
+    cmdBrowse = MakeButton(this, "cmdBrowse", "参照", QRect(560, 40, 65, 25));
+    cmdCheck = MakeButton(this, "cmdCheck", "確認", QRect(232, 80, 65, 25));
+    cmdClose = MakeButton(this, "cmdClose", "閉じる", QRect(328, 80, 65, 25));
+    Label1 = new QLabel(QString::fromUtf8("カザリオンシナリオファイルを選択してください"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(24, 16, 305, 17);
+    Label1->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(txtPath, cmdBrowse);
+    setTabOrder(cmdBrowse, cmdCheck);
+    setTabOrder(cmdCheck, cmdClose);
+    txtPath->setFocus();
+
+    dlgMain = new QFileDialog(this);
+    dlgMain->setObjectName(QStringLiteral("dlgMain"));
+
+    connect(cmdBrowse, &QPushButton::clicked, this, &Form1::cmdBrowse_Click);
+    connect(cmdCheck, &QPushButton::clicked, this, &Form1::cmdCheck_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &Form1::cmdClose_Click);
+}
+
+void Form1::Form_Load() {
+    // The outer size, frame included, is centred on the whole screen. (An X11 window manager
+    // adds its frame only after the window is shown, so there the size is the client area's.)
+    QRect screenArea = screen()->geometry();
+    QSize outer = frameGeometry().size();
+    double left = (screenArea.width() - outer.width()) / 2.0;
+    double top = (screenArea.height() - outer.height()) / 2.0;
+    move(screenArea.x() + static_cast<int>(std::floor(left)),
+         screenArea.y() + static_cast<int>(std::floor(top)));
+}
+
+void Form1::cmdBrowse_Click() {
+    dlgMain->setWindowTitle(QString::fromUtf8(kDialogTitle));
+    dlgMain->setNameFilter(QString::fromUtf8(kDialogFilter));
+    dlgMain->setAcceptMode(QFileDialog::AcceptOpen);
+    // Only an existing file in an existing folder can be chosen.
+    dlgMain->setFileMode(QFileDialog::ExistingFile);
+    QFileInfo typed(txtPath->text());
+    if (!txtPath->text().isEmpty() && typed.absoluteDir().exists()) {
+        dlgMain->setDirectory(typed.absoluteDir());
+    }
+    std::optional<QString> chosen = environment.ChooseFile(*dlgMain);
+    if (chosen) txtPath->setText(QDir::toNativeSeparators(*chosen));
+}
+
+void Form1::cmdCheck_Click() {
+    QString text = txtPath->text();
+    // The text is taken as it is: spaces only are not empty, and nothing is trimmed.
+    if (text.isEmpty()) {
+        Inform(kEmptyPathMessage);
+        return;
+    }
+    if (!NamesOrdinaryFile(text)) {
+        Inform(kMissingFileMessage);
+        return;
+    }
+    WindowRunHost host(*this, environment);
+    RunCheck(PathOfText(text), host, reportText);
+}
+
+void Form1::cmdClose_Click() { close(); }
+
+void Form1::Form_OLEDragDrop(const QMimeData& data) {
+    // Only the first file counts; it is neither checked nor run.
+    if (std::optional<QString> file = FirstDroppedFile(data)) txtPath->setText(*file);
+}
+
+void Form1::txtPath_OLEDragDrop(const QMimeData& data) { Form_OLEDragDrop(data); }
+
+void Form1::showEvent(QShowEvent* event) {
+    if (!loaded) {
+        loaded = true;
+        Form_Load();
+    }
+    QWidget::showEvent(event);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+    if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    if (event->mimeData() == nullptr) return;
+    Form_OLEDragDrop(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtPath) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (CarriesFiles(drag->mimeData())) {
+                drag->acceptProposedAction();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData() != nullptr) txtPath_OLEDragDrop(*drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}
+
+void Form1::Inform(const char* message) {
+    environment.ShowMessage(this, QMessageBox::Information, QString::fromUtf8(kToolTitle),
+                            QString::fromUtf8(message));
+}
+
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize) {
+    QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
+    QString family = installed.isEmpty() ? QString() : installed.first();
+    for (const char* name : preferred) {
+        if (installed.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
+            family = QString::fromUtf8(name);
+            break;
+        }
+    }
+    QFont font = QApplication::font();
+    if (!family.isEmpty()) font.setFamily(family);
+    font.setPointSizeF(pointSize);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+QFont WindowFont() {
+    return JapaneseFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP",
+                         "IPAGothic", "Yu Gothic UI", "Meiryo UI", "Meiryo"},
+                        11.25);
+}
+
+void UseJapaneseQtTexts(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/horomine/icons/horomine-checker.png")); }
+
+bool NamesOrdinaryFile(const QString& text) {
+    // The system would read a name only up to a NUL and so look up another file.
+    if (text.contains(QChar(u'\0'))) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(PathOfText(text), error);
+}

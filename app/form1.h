@@ -1,0 +1,84 @@
+// Form1, the tool's one window: the path box, browsing, dropping and the check button.
+#pragma once
+
+#include <QWidget>
+#include <initializer_list>
+
+#include "checks/report.h"
+
+class QCoreApplication;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPushButton;
+class WindowEnvironment;
+
+// The window caption; the report's title has no space in it.
+inline constexpr const char* kWindowCaption =
+    "カザリオンシナリオ 整合性確認ツール「ほろみねチェッカー」";
+// The caption of every message box.
+inline constexpr const char* kToolTitle = "ほろみねチェッカー";
+inline constexpr const char* kEmptyPathMessage = "カザリオンシナリオを選択してください";
+inline constexpr const char* kMissingFileMessage = "指定されたファイルが存在しません";
+inline constexpr const char* kDialogTitle = "カザリオンシナリオファイルを選択してください。";
+inline constexpr const char* kDialogFilter = "カザリオンシナリオファイル(*.snr)";
+// The window's client area, in device-independent pixels.
+inline constexpr int kClientWidth = 646;
+inline constexpr int kClientHeight = 126;
+
+class Form1 : public QWidget {
+public:
+    explicit Form1(WindowEnvironment& environment, QWidget* parent = nullptr);
+
+    // Centres the window on its screen; runs once, before the window is first shown.
+    void Form_Load();
+    void cmdBrowse_Click();
+    void cmdCheck_Click();
+    void cmdClose_Click();
+    void Form_OLEDragDrop(const QMimeData& data);
+    void txtPath_OLEDragDrop(const QMimeData& data);
+
+    // The report of the last run, kept until the next run empties it.
+    const ReportText& Report() const { return reportText; }
+
+    QLineEdit* txtPath;
+    QPushButton* cmdBrowse;
+    QPushButton* cmdCheck;
+    QPushButton* cmdClose;
+    QLabel* Label1;
+    QFileDialog* dlgMain;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Inform(const char* message);
+
+    WindowEnvironment& environment;
+    ReportText reportText;
+    bool loaded = false;
+};
+
+// The first of the preferred families that is installed with Japanese glyphs, otherwise any
+// installed Japanese family, at the given size in normal weight.
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize);
+
+// The font of the window and its controls: "ＭＳ Ｐゴシック" 11.25 pt where it is installed,
+// otherwise an installed Japanese font, so that every caption has its glyphs.
+QFont WindowFont();
+
+// Qt's own texts (the file dialog's buttons and labels) in Japanese, like everything else the
+// tool shows, where Qt's translations are installed; English otherwise.
+void UseJapaneseQtTexts(QCoreApplication& application);
+
+// The program's icon, drawn for it.
+QIcon ProgramIcon();
+
+// Whether text names an existing ordinary file (a folder does not count, nor a symbolic link
+// that leads nowhere). A text the system cannot look up counts as no file.
+bool NamesOrdinaryFile(const QString& text);

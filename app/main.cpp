@@ -1,0 +1,17 @@
+// horomine-checker: the tool's window, from start to close.
+#include <QApplication>
+
+#include "app/form1.h"
+#include "app/window_environment.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    UseJapaneseQtTexts(application);
+    // Message boxes and the file dialog use the window's font too.
+    QApplication::setFont(WindowFont());
+    QApplication::setWindowIcon(ProgramIcon());
+    DesktopEnvironment environment;
+    Form1 window(environment);
+    window.show();
+    return QApplication::exec();
+}
