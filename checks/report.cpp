@@ -1,9 +1,6 @@
 // The report: its title block and the layout that every check section follows.
 #include "checks/report.h"
 
-#include <exception>
-#include <thread>
-
 #include "checks/bgm_check.h"
 #include "checks/bushou_checks.h"
 #include "checks/daimyou_checks.h"
@@ -57,46 +54,7 @@ void ReportSection::Finish() {
     if (!found) AddFixedLine(kNothingFound);
 }
 
-namespace {
-
-// Runs the variable-use check on a thread of its own and keeps its section, or what it threw,
-// until the checks before it are done. It costs as much as the other nineteen checks together
-// on a scenario of many events, and it only reads the tables, as they do.
-class UnusedVariablesAside {
-public:
-    explicit UnusedVariablesAside(const ScenarioTables& tables)
-        : worker([this, &tables] {
-              try {
-                  CheckUnusedVariables(tables, section);
-              } catch (...) {
-                  error = std::current_exception();
-              }
-          }) {}
-    // A check before it that fails waits here for the thread.
-    ~UnusedVariablesAside() {
-        if (worker.joinable()) worker.join();
-    }
-    UnusedVariablesAside(const UnusedVariablesAside&) = delete;
-    UnusedVariablesAside& operator=(const UnusedVariablesAside&) = delete;
-
-    // Appends the section where the check would have appended it, or throws what it threw.
-    void AppendTo(ReportText& report) {
-        worker.join();
-        if (error) std::rethrow_exception(error);
-        report.text += section.text;
-        report.hasEntryLines = report.hasEntryLines || section.hasEntryLines;
-    }
-
-private:
-    ReportText section;
-    std::exception_ptr error;
-    std::thread worker;
-};
-
-}  // namespace
-
 void BuildReport(const ScenarioTables& tables, ReportText& report) {
-    UnusedVariablesAside unusedVariables(tables);
     AppendTitleBlock(report);
     CheckDaimyouWithoutShiro(tables, report);
     CheckSeveralMasters(tables, report);
@@ -114,6 +72,6 @@ void BuildReport(const ScenarioTables& tables, ReportText& report) {
     CheckNegativeAge(tables, report);
     CheckDeathBeforeBirth(tables, report);
     CheckMissingOperand(tables, report);
-    unusedVariables.AppendTo(report);
+    CheckUnusedVariables(tables, report);
     CheckBgm(tables, report);
 }

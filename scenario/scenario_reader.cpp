@@ -3,16 +3,10 @@
 #include "scenario/scenario_reader.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "scenario/byte_scan.h"
 #include "scenario/check_error.h"
@@ -156,150 +150,25 @@ private:
     std::string text;
 };
 
-// Lines that are not ignored, decoded and normalised, one after another in text.
-struct LineBatch {
-    struct Line {
-        std::size_t offset;
-        std::size_t length;
-        std::uint64_t number;
-        LineFields::Cuts cuts;  // unused for a line longer than LineFields::kLongestCut
-    };
-    std::string text;
-    std::vector<Line> lines;
-    std::exception_ptr failure;  // what ended reading after the last line, if anything
-    bool last = false;           // no batch follows
-
-    void Clear() {
-        text.clear();
-        lines.clear();
-        failure = nullptr;
-        last = false;
-    }
-};
-
-// Reads, splits, decodes, normalises and cuts the lines on a thread of its own, a batch of about a
-// megabyte ahead of the record rules, which take two thirds of the time of reading. Lines are
-// handed over in order and ignored lines are left out; a failure while reading or decoding
-// comes after the lines before it, so the rules fail first where they would have. Three
-// batches go round, so memory stays bounded however large the file.
-class LinePipeline {
-public:
-    explicit LinePipeline(ByteSource& source) : source(source) {
-        for (LineBatch& batch : batches) free.push_back(&batch);
-        worker = std::thread([this] { Produce(); });
-    }
-    ~LinePipeline() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
-        worker.join();
-    }
-    LinePipeline(const LinePipeline&) = delete;
-    LinePipeline& operator=(const LinePipeline&) = delete;
-
-    // The next batch, in order; hand it back with Done.
-    LineBatch& Next() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return !full.empty(); });
-        LineBatch* batch = full.front();
-        full.pop_front();
-        return *batch;
-    }
-    void Done(LineBatch& batch) {
-        {
-            std::lock_guard lock(mutex);
-            free.push_back(&batch);
-        }
-        changed.notify_all();
-    }
-
-private:
-    static constexpr std::size_t kBatchBytes = 1 << 20;
-
-    // An empty batch to fill, or nullptr once the reader is going away.
-    LineBatch* TakeFree() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return stopping || !free.empty(); });
-        if (stopping) return nullptr;
-        LineBatch* batch = free.front();
-        free.pop_front();
-        batch->Clear();
-        return batch;
-    }
-    void Publish(LineBatch* batch) {
-        {
-            std::lock_guard lock(mutex);
-            full.push_back(batch);
-        }
-        changed.notify_all();
-    }
-
-    void Produce() {
-        LineBatch* batch = TakeFree();
-        if (batch == nullptr) return;
-        try {
-            LineReader reader(source);
-            LineDecoder decoder;
-            std::string_view bytes;
-            while (reader.Next(bytes)) {
-                const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
-                const std::string_view trimmed = Trim(line);
-                // Blank lines and comments change nothing, not even previousLastField.
-                if (trimmed.empty() ||
-                    (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
-                    continue;
-                }
-                batch->lines.push_back({batch->text.size(), line.size(), reader.LineNumber(),
-                                        line.size() <= LineFields::kLongestCut
-                                            ? LineFields::Cut(line)
-                                            : LineFields::Cuts{}});
-                batch->text += line;
-                if (batch->text.size() >= kBatchBytes) {
-                    Publish(batch);
-                    batch = TakeFree();
-                    if (batch == nullptr) return;
-                }
-            }
-        } catch (...) {
-            batch->failure = std::current_exception();
-        }
-        batch->last = true;
-        Publish(batch);
-    }
-
-    ByteSource& source;
-    LineBatch batches[3];
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<LineBatch*> free;
-    std::deque<LineBatch*> full;
-    bool stopping = false;
-    std::thread worker;
-};
-
 class ScenarioReader {
 public:
     explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
 
     ScenarioTables Read(ByteSource& source) {
-        LinePipeline pipeline(source);
-        while (true) {
-            LineBatch& batch = pipeline.Next();
-            for (const LineBatch::Line& line : batch.lines) {
-                const std::string_view text =
-                    std::string_view(batch.text).substr(line.offset, line.length);
-                if (text.size() <= LineFields::kLongestCut) {
-                    fields.Assign(text, line.cuts);
-                } else {
-                    fields.Assign(text);
-                }
-                ReadLine(line.number);
+        LineReader reader(source);
+        LineDecoder decoder;
+        std::string_view bytes;
+        while (reader.Next(bytes)) {
+            const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
+            const std::string_view trimmed = Trim(line);
+            // Blank lines and comments change nothing, not even previousLastField. The comment
+            // test is two byte compares, not a call.
+            if (trimmed.empty() ||
+                (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
+                continue;
             }
-            if (batch.failure) std::rethrow_exception(batch.failure);
-            if (batch.last) break;
-            pipeline.Done(batch);
+            fields.Assign(line);
+            ReadLine(reader.LineNumber());
         }
         return std::move(tables);
     }

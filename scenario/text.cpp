@@ -15,63 +15,30 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-LineFields::Cuts LineFields::Cut(std::string_view lineText) {
+void LineFields::Assign(std::string_view lineText) {
     using namespace byte_scan;
-    Cuts cuts;
-    cuts.count = 0;
+    text = lineText;
+    count = 0;
     std::size_t start = 0;
     const auto cut = [&](std::size_t comma) {
-        if (cuts.count < kIndexedFields) cuts.ends[cuts.count] = static_cast<std::uint32_t>(comma);
-        ++cuts.count;
+        if (count < kIndexedFields) indexed[count] = text.substr(start, comma - start);
+        ++count;
         start = comma + 1;
     };
     // The commas of each word of eight bytes are taken from a mask, lowest first.
     std::size_t at = 0;
-    for (; at + 8 <= lineText.size(); at += 8) {
-        for (std::uint64_t commas = Equal(Load(lineText.data() + at), ','); commas != 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        for (std::uint64_t commas = Equal(Load(text.data() + at), ','); commas != 0;
              commas &= commas - 1) {
             cut(at + FirstMarked(commas));
         }
     }
-    for (; at < lineText.size(); ++at) {
-        if (lineText[at] == ',') cut(at);
+    for (; at < text.size(); ++at) {
+        if (text[at] == ',') cut(at);
     }
-    if (cuts.count < kIndexedFields) {
-        cuts.ends[cuts.count] = static_cast<std::uint32_t>(lineText.size());
-    }
-    cuts.lastStart = static_cast<std::uint32_t>(start);
-    ++cuts.count;
-    return cuts;
-}
-
-void LineFields::Assign(std::string_view lineText) {
-    if (lineText.size() <= kLongestCut) {
-        Assign(lineText, Cut(lineText));
-        return;
-    }
-    // A line of more than 4 GiB: cut by a plain walk.
-    text = lineText;
-    count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        last = text.substr(start, comma - start);
-        if (count < kIndexedFields) indexed[count] = last;
-        ++count;
-        if (comma == std::string_view::npos) return;
-        start = comma + 1;
-    }
-}
-
-void LineFields::Assign(std::string_view lineText, const Cuts& cuts) {
-    text = lineText;
-    count = cuts.count;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count && i < kIndexedFields; ++i) {
-        indexed[i] = text.substr(start, cuts.ends[i] - start);
-        start = cuts.ends[i] + 1;
-    }
-    last = text.substr(cuts.lastStart);
+    last = text.substr(start);
+    if (count < kIndexedFields) indexed[count] = last;
+    ++count;
 }
 
 std::string_view LineFields::FindField(std::size_t index) const {

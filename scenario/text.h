@@ -27,21 +27,7 @@ class LineFields {
 public:
     static constexpr std::size_t kIndexedFields = 21;
 
-    // Where the fields of a line lie, found ahead of Assign (by another thread): the end of each
-    // of the first kIndexedFields fields, the start of the last, and the number of fields.
-    // Offsets of 32 bits keep a batch of lines small; a longer line is cut by Assign itself.
-    struct Cuts {
-        std::array<std::uint32_t, kIndexedFields> ends;
-        std::uint32_t lastStart;
-        std::size_t count;
-    };
-    static constexpr std::size_t kLongestCut = 0xFFFFFFFF;
-    // For a line of at most kLongestCut bytes.
-    static Cuts Cut(std::string_view lineText);
-
     void Assign(std::string_view lineText);
-    // The text must be the one that cuts were found in.
-    void Assign(std::string_view lineText, const Cuts& cuts);
     std::size_t size() const { return count; }
     std::string_view operator[](std::size_t index) const {
         if (index < kIndexedFields) return indexed[index];
