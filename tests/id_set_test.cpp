@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace {
 
 TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     std::vector<std::string> texts;
-    for (int i = 0; i < 10000; ++i) texts.push_back("S" + std::to_string(i));
+    for (std::size_t i = 0; i < 10000; ++i) texts.push_back(Numbered("S", i));
     texts.push_back("");
     texts.push_back("s1");
     texts.push_back("S1 ");
