@@ -215,23 +215,25 @@ ScenarioTables BuildManyCastlesShape(std::size_t percent) {
     for (std::size_t i = 0; i < count; ++i) {
         if (tables.shiroTable[i].isTradePort && !random.Chance(50)) listedPorts.push_back(i);
     }
+    std::vector<std::string_view> ports;
     for (std::size_t port : listedPorts) {
-        tables.tradingPortList.push_back(tables.shiroTable[port].shiroId);
+        ports.push_back(tables.shiroTable[port].shiroId);
     }
-    while (tables.tradingPortList.size() < count) {
+    while (ports.size() < count) {
         const std::size_t pick = random.Below(100);
         if (pick < 30) {
-            tables.tradingPortList.push_back(
+            ports.push_back(
                 tables.shiroTable[listedPorts[random.Below(listedPorts.size())]].shiroId);
         } else if (pick < 60) {
-            tables.tradingPortList.push_back(tables.shiroTable[random.Below(count)].shiroId);
+            ports.push_back(tables.shiroTable[random.Below(count)].shiroId);
         } else if (pick < 99) {
-            tables.tradingPortList.push_back(NumberedId("T", random.Below(count), 6));
+            ports.push_back(NumberedId("T", random.Below(count), 6));
         } else {
-            tables.tradingPortList.emplace_back();
+            ports.emplace_back();
         }
     }
-    random.Shuffle(tables.tradingPortList);
+    random.Shuffle(ports);
+    tables.tradingPortList = ports;
 
     for (std::size_t k = 0, ties = Scaled(40'000, percent); k < ties; ++k) {
         tables.subordinationTies.push_back({tables.daimyouTable[random.Below(count)].daimyouId,

@@ -70,3 +70,9 @@ IdSet IdsOf(const std::vector<std::string_view>& list) {
     for (std::string_view id : list) ids.Add(id);
     return ids;
 }
+
+IdSet IdsOf(const TradingPortList& list) {
+    IdSet ids;
+    for (std::string_view id : list) ids.Add(id);
+    return ids;
+}

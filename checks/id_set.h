@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/trading_port_list.h"
+
 // The checks look ids up here instead of walking a table once per row. An open-addressing table
 // of views: no allocation per id, which on a million route ends is most of the cost of a
 // node-based set.
@@ -48,3 +50,6 @@ IdSet IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
 
 // The ids of a list.
 IdSet IdsOf(const std::vector<std::string_view>& list);
+// The ids of the TradingPort entries. Without a size hint: a list of a hundred million empty
+// entries holds one id.
+IdSet IdsOf(const TradingPortList& list);

@@ -158,9 +158,9 @@ void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
         CheckRoomFor(tables.tradingPortList.size(), limits, line.number,
                      "貿易港（TradingPort）の項目");
         if (field.find("&+") == std::string_view::npos) {
-            tables.tradingPortList.push_back(tables.Keep(Trim(field)));
+            tables.tradingPortList.push_back(Trim(field));
         } else {
-            tables.tradingPortList.push_back(tables.Keep(Trim(RemoveAll(field, "&+"))));
+            tables.tradingPortList.push_back(Trim(RemoveAll(field, "&+")));
         }
     });
 }

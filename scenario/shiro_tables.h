@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/trading_port_list.h"
+
 // The values of a Shiro line that the checks read; the field of each is in its comment.
 struct ShiroRow {
     std::string_view shiroId;          // 0, trimmed
@@ -39,6 +41,3 @@ struct TradingPartnerRow {
 };
 using TradingPartnerTable = std::vector<TradingPartnerRow>;
 
-// The castle ids of the TradingPort section: fields 1 onward of each line, every "&+" removed,
-// then trimmed; empty entries included.
-using TradingPortList = std::vector<std::string_view>;

@@ -118,6 +118,10 @@ std::vector<std::string> Texts(const std::vector<std::string_view>& list) {
     return std::vector<std::string>(list.begin(), list.end());
 }
 
+std::vector<std::string> Texts(const TradingPortList& list) {
+    return std::vector<std::string>(list.begin(), list.end());
+}
+
 void ExpectEmpty(const ScenarioTables& tables) {
     EXPECT_TRUE(tables.daimyouTable.empty());
     EXPECT_TRUE(tables.fusenMembers.empty());
