@@ -94,9 +94,15 @@ EventRow EventTable::operator[](std::size_t index) const {
     row.eventName = headings[heading].name;
     row.eventTitle = headings[heading].title;
     row.kind = kinds[kind];
+    // Most texts are shorter than 128 bytes, so their length is one byte: read without the
+    // loop of GetLength.
     for (auto column : kPackedColumns) {
-        std::size_t length;
-        in = GetLength(in, length);
+        std::size_t length = static_cast<unsigned char>(*in);
+        if (length < 0x80) {
+            ++in;
+        } else {
+            in = GetLength(in, length);
+        }
         if (length != 0) row.*column = std::string_view(in, length);
         in += length;
     }
