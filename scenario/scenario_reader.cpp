@@ -123,11 +123,15 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
-// Decodes and normalises lines, keeping the text of the last one.
+// Decodes and normalises lines into one of two buffers. The line that Keep was called after
+// stays valid until the line after the next one is decoded, so the reader can look back at the
+// line before without a copy of it (a copy of a line of 50 MB is 50 MB more at the peak).
 class LineDecoder {
 public:
-    // The line decoded and normalised; valid until the next call.
+    // The line decoded and normalised; valid until the next call, or the one after that when
+    // Keep is called in between.
     std::string_view Decode(std::string_view bytes, std::uint64_t number) {
+        std::string& text = buffers[current];
         // A line of ASCII only is the same text in UTF-8: normalising the bytes is all there is
         // to do. The buffer only grows, so it is filled once.
         if (text.size() < bytes.size()) text.resize(bytes.size());
@@ -145,9 +149,13 @@ public:
         return text;
     }
 
+    // Keeps the line decoded last through the next call of Decode.
+    void Keep() { current = 1 - current; }
+
 private:
     Cp932Decoder decoder;
-    std::string text;
+    std::string buffers[2];
+    int current = 0;
 };
 
 class ScenarioReader {
@@ -169,6 +177,8 @@ public:
             }
             fields.Assign(line);
             ReadLine(reader.LineNumber());
+            // The line's last field is looked at with the next line.
+            decoder.Keep();
         }
         return std::move(tables);
     }
@@ -181,7 +191,7 @@ private:
         bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
         if (!continuation) ApplyRecordRules(record);
         ApplyHeaderKeys(record);
-        previousLastField.assign(fields.back());
+        previousLastField = fields.back();
     }
 
     void ApplyRecordRules(const RecordLine& line) {
@@ -224,7 +234,7 @@ private:
     ReadLimits limits;
     ScenarioTables tables;
     std::array<bool, kSectionCount> open{};
-    std::string previousLastField;
+    std::string_view previousLastField;  // in the line kept by the decoder
     CurrentEvent event;
     LineFields fields;
 };
