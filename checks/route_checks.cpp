@@ -7,6 +7,7 @@
 
 #include "checks/id_set.h"
 #include "checks/missing_tables.h"
+#include "scenario/byte_scan.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size()) {
     const ShiroConnectRow* previous = nullptr;
     const auto numberOf = [&](std::string_view id) {
         if (previous != nullptr) {
-            if (id == previous->shiroA) return ends.back().a;
-            if (id == previous->shiroB) return ends.back().b;
+            if (byte_scan::SameText(id, previous->shiroA)) return ends.back().a;
+            if (byte_scan::SameText(id, previous->shiroB)) return ends.back().b;
         }
         return numbers.Add(id);
     };
