@@ -60,7 +60,8 @@ void IdSet::Grow() {
     for (std::uint64_t slot : old) {
         if (slot == kEmpty) continue;
         std::size_t at =
-            static_cast<std::size_t>(byte_scan::HashText(ids[static_cast<std::uint32_t>(slot)])) & Mask();
+            static_cast<std::size_t>(byte_scan::HashText(ids[static_cast<std::uint32_t>(slot)])) &
+            Mask();
         while (slots[at] != kEmpty) at = (at + 1) & Mask();
         slots[at] = slot;
     }

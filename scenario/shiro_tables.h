@@ -40,4 +40,3 @@ struct TradingPartnerRow {
     std::string_view partnerName;  // 1, exactly as written
 };
 using TradingPartnerTable = std::vector<TradingPartnerRow>;
-

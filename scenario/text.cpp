@@ -25,7 +25,9 @@ void LineFields::Assign(std::string_view lineText) {
     std::size_t fields = 0;
     std::size_t start = 0;
     const auto cut = [&](std::size_t comma) {
-        if (fields < kIndexedFields) indexed[fields] = std::string_view(data + start, comma - start);
+        if (fields < kIndexedFields) {
+            indexed[fields] = std::string_view(data + start, comma - start);
+        }
         ++fields;
         start = comma + 1;
     };

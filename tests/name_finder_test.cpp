@@ -30,10 +30,7 @@ TEST(NameFinderTest, FindsTheNamesThatOccurInSomeText) {
          {"本文X", "", "す。"},
          {"本文", japanese},
          {false, true, true}},
-        {"a name found through a failure link",
-         {"abcd", "bc"},
-         {"日abcabcd日"},
-         {true, true}},
+        {"a name found through a failure link", {"abcd", "bc"}, {"日abcabcd日"}, {true, true}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
