@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -48,13 +49,19 @@ private:
     std::uint64_t state;
 };
 
+// The texts of the shapes' rows, kept for the whole program: the rows only view them.
+std::string_view Kept(std::string_view text) {
+    static TextStore texts;
+    return texts.Keep(text);
+}
+
 // "S000042" for prefix "S", number 42 and width 6; width 0 gives "S42".
-std::string NumberedId(std::string_view prefix, std::size_t number, std::size_t width = 0) {
+std::string_view NumberedId(std::string_view prefix, std::size_t number, std::size_t width = 0) {
     std::string digits = std::to_string(number);
     std::string id(prefix);
     if (digits.size() < width) id.append(width - digits.size(), '0');
     id += digits;
-    return id;
+    return Kept(id);
 }
 
 // A count of a shape at percent of its full size, at least 1.
@@ -69,17 +76,17 @@ std::vector<std::size_t> Permutation(std::size_t count, BenchRandom& random) {
     return order;
 }
 
-ShiroRow PlainShiro(std::string id, std::string name) {
+ShiroRow PlainShiro(std::string_view id, std::string_view name) {
     ShiroRow shiro;
-    shiro.shiroId = std::move(id);
-    shiro.shiroName = std::move(name);
+    shiro.shiroId = id;
+    shiro.shiroName = name;
     return shiro;
 }
 
-BushouRow PlainBushou(std::string id, std::string name) {
+BushouRow PlainBushou(std::string_view id, std::string_view name) {
     BushouRow bushou;
-    bushou.bushouId = std::move(id);
-    bushou.bushouName = std::move(name);
+    bushou.bushouId = id;
+    bushou.bushouName = name;
     bushou.ashigaru = 300;
     bushou.guns = 50;
     bushou.birthYear = 1530;
@@ -208,23 +215,25 @@ ScenarioTables BuildManyCastlesShape(std::size_t percent) {
     for (std::size_t i = 0; i < count; ++i) {
         if (tables.shiroTable[i].isTradePort && !random.Chance(50)) listedPorts.push_back(i);
     }
+    std::vector<std::string_view> ports;
     for (std::size_t port : listedPorts) {
-        tables.tradingPortList.push_back(tables.shiroTable[port].shiroId);
+        ports.push_back(tables.shiroTable[port].shiroId);
     }
-    while (tables.tradingPortList.size() < count) {
+    while (ports.size() < count) {
         const std::size_t pick = random.Below(100);
         if (pick < 30) {
-            tables.tradingPortList.push_back(
+            ports.push_back(
                 tables.shiroTable[listedPorts[random.Below(listedPorts.size())]].shiroId);
         } else if (pick < 60) {
-            tables.tradingPortList.push_back(tables.shiroTable[random.Below(count)].shiroId);
+            ports.push_back(tables.shiroTable[random.Below(count)].shiroId);
         } else if (pick < 99) {
-            tables.tradingPortList.push_back(NumberedId("T", random.Below(count), 6));
+            ports.push_back(NumberedId("T", random.Below(count), 6));
         } else {
-            tables.tradingPortList.emplace_back();
+            ports.emplace_back();
         }
     }
-    random.Shuffle(tables.tradingPortList);
+    random.Shuffle(ports);
+    tables.tradingPortList = ports;
 
     for (std::size_t k = 0, ties = Scaled(40'000, percent); k < ties; ++k) {
         tables.subordinationTies.push_back({tables.daimyouTable[random.Below(count)].daimyouId,
@@ -251,30 +260,30 @@ ScenarioTables BuildManyCastlesShape(std::size_t percent) {
     return tables;
 }
 
-EventRow SettingRow(std::string_view kind, std::string variable, std::string expression) {
+EventRow SettingRow(std::string_view kind, std::string_view variable, std::string_view expression) {
     EventRow row;
     row.kind = kind;
     row.param1 = "1";
     row.param2 = "0";
     if (kind.starts_with("HAPPENING_")) row.param4 = "0";
-    row.variable = std::move(variable);
-    row.expression = std::move(expression);
+    row.variable = Kept(variable);
+    row.expression = Kept(expression);
     return row;
 }
 
-EventRow ComparingRow(std::string variable) {
+EventRow ComparingRow(std::string_view variable) {
     EventRow row;
     row.kind = "CONDITION_EQUAL";
     row.param1 = "0";
-    row.variable = std::move(variable);
+    row.variable = Kept(variable);
     row.expression = "1";
     return row;
 }
 
-EventRow MessageRow(std::string text) {
+EventRow MessageRow(std::string_view text) {
     EventRow row;
     row.kind = "MESSAGE";
-    row.messageText = std::move(text);
+    row.messageText = Kept(text);
     return row;
 }
 
@@ -321,7 +330,7 @@ ScenarioTables BuildManyVariablesShape(std::size_t percent) {
         }
         std::string variable = names[i];
         if (i % 4 == 0) variable += "[" + std::to_string(i % 8) + "]";
-        rows.push_back(SettingRow(kSettingKinds[i % 3], std::move(variable), expression));
+        rows.push_back(SettingRow(kSettingKinds[i % 3], variable, expression));
     }
     for (std::size_t k = 0, plain = Scaled(20'000, percent); k < plain; ++k) {
         rows.push_back(MessageRow("The season turns"));
@@ -415,9 +424,10 @@ std::string_view OpenerOf(EventSection section) {
 // each run of rows of one section has its own opener and "}".
 void WriteEvents(std::string& out, const EventTable& events) {
     EventSection open = EventSection::kNone;
-    const EventRow* previous = nullptr;
+    // A copy: the table hands out unpacked rows, not references into itself.
+    std::optional<EventRow> previous;
     for (const EventRow& row : events) {
-        const bool newEvent = previous == nullptr || row.eventName != previous->eventName ||
+        const bool newEvent = !previous || row.eventName != previous->eventName ||
                               row.eventTitle != previous->eventTitle;
         const EventSection section = SectionOf(row);
         if (open != EventSection::kNone && (newEvent || section != open)) {
@@ -425,8 +435,8 @@ void WriteEvents(std::string& out, const EventTable& events) {
             open = EventSection::kNone;
         }
         if (newEvent &&
-            (previous != nullptr || !row.eventName.empty() || !row.eventTitle.empty())) {
-            WriteLine(out, row.eventName + " {");
+            (previous || !row.eventName.empty() || !row.eventTitle.empty())) {
+            WriteLine(out, std::string(row.eventName) + " {");
             TextLine(out).Add("Title").Add(row.eventTitle).End();
         }
         if (open == EventSection::kNone) {
@@ -451,7 +461,7 @@ void WriteEvents(std::string& out, const EventTable& events) {
                 break;
         }
         line.End();
-        previous = &row;
+        previous = row;
     }
     if (open != EventSection::kNone) WriteLine(out, "}");
 }

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 3> kSettingKinds = {
 
 // A parameter that holds "VARIABLE" uses two fixed variable names.
 struct KeywordUse {
-    std::string EventRow::*param;
+    std::string_view EventRow::*param;
     std::array<std::string_view, 2> names;
 };
 
@@ -59,8 +59,11 @@ void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
         report,
         "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
         "は次のとおりです｡ ");
-    for (const EventRow& row : tables.eventTable) {
-        if (IsOneOf(row.kind, kOperandKinds) && (row.variable.empty() || row.expression.empty())) {
+    // Rows are unpacked only when their kind takes operands.
+    for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
+        if (!IsOneOf(tables.eventTable.Kind(index), kOperandKinds)) continue;
+        const EventRow row = tables.eventTable[index];
+        if (row.variable.empty() || row.expression.empty()) {
             section.AddEntry(row.eventName, row.eventTitle);
         }
     }
@@ -74,11 +77,14 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
 
     // Whether a row uses a name depends on the name alone, not on the row that set it: every
     // name is looked for at once in the texts in which a use is searched.
-    std::vector<const EventRow*> settingRows;
+    // Row numbers, not rows: a row is unpacked again only when its name is reported.
+    std::vector<std::size_t> settingRows;
     std::vector<std::string_view> names;
-    for (const EventRow& row : tables.eventTable) {
-        if (!row.variable.empty() && IsSettingKind(row)) {
-            settingRows.push_back(&row);
+    for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
+        if (!IsOneOf(tables.eventTable.Kind(index), kSettingKinds)) continue;
+        const EventRow row = tables.eventTable[index];
+        if (!row.variable.empty()) {
+            settingRows.push_back(index);
             names.push_back(VariableName(row.variable));
         }
     }
@@ -107,7 +113,7 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
             if (found[i] || isKeywordUse(names[i])) continue;
-            const EventRow& row = *settingRows[i];
+            const EventRow row = tables.eventTable[settingRows[i]];
             std::string entry;
             entry += row.eventName;
             entry += '\t';

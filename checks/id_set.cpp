@@ -1,8 +1,9 @@
 // Ids numbered in the order they are first added.
 #include "checks/id_set.h"
 
-#include <functional>
 #include <stdexcept>
+
+#include "scenario/byte_scan.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ IdSet::IdSet(std::size_t expected) {
 }
 
 std::uint32_t IdSet::Add(std::string_view id) {
-    const std::size_t hash = std::hash<std::string_view>{}(id);
+    const std::size_t hash = static_cast<std::size_t>(byte_scan::HashText(id));
     std::size_t at = SlotOf(id, hash);
     if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
     if (ids.size() >= kAbsent - 1) throw std::length_error("IDが多すぎます");
@@ -39,7 +40,7 @@ std::uint32_t IdSet::Add(std::string_view id) {
 }
 
 std::uint32_t IdSet::Find(std::string_view id) const {
-    const std::size_t at = SlotOf(id, std::hash<std::string_view>{}(id));
+    const std::size_t at = SlotOf(id, static_cast<std::size_t>(byte_scan::HashText(id)));
     return slots[at] == kEmpty ? kAbsent : static_cast<std::uint32_t>(slots[at]);
 }
 
@@ -48,7 +49,7 @@ std::size_t IdSet::SlotOf(std::string_view id, std::size_t hash) const {
     std::size_t at = hash & Mask();
     for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
         const auto number = static_cast<std::uint32_t>(slots[at]);
-        if ((slots[at] & kCheckBits) == check && ids[number] == id) break;
+        if ((slots[at] & kCheckBits) == check && byte_scan::SameText(ids[number], id)) break;
     }
     return at;
 }
@@ -59,14 +60,21 @@ void IdSet::Grow() {
     for (std::uint64_t slot : old) {
         if (slot == kEmpty) continue;
         std::size_t at =
-            std::hash<std::string_view>{}(ids[static_cast<std::uint32_t>(slot)]) & Mask();
+            static_cast<std::size_t>(byte_scan::HashText(ids[static_cast<std::uint32_t>(slot)])) &
+            Mask();
         while (slots[at] != kEmpty) at = (at + 1) & Mask();
         slots[at] = slot;
     }
 }
 
-IdSet IdsOf(const std::vector<std::string>& list) {
+IdSet IdsOf(const std::vector<std::string_view>& list) {
     IdSet ids(list.size());
-    for (const std::string& id : list) ids.Add(id);
+    for (std::string_view id : list) ids.Add(id);
+    return ids;
+}
+
+IdSet IdsOf(const TradingPortList& list) {
+    IdSet ids;
+    for (std::string_view id : list) ids.Add(id);
     return ids;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/trading_port_list.h"
+
 // The checks look ids up here instead of walking a table once per row. An open-addressing table
 // of views: no allocation per id, which on a million route ends is most of the cost of a
 // node-based set.
@@ -40,11 +42,14 @@ private:
 
 // The ids of one column of a table.
 template <typename Row>
-IdSet IdsOf(const std::vector<Row>& rows, std::string Row::*column) {
+IdSet IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
     IdSet ids(rows.size());
     for (const Row& row : rows) ids.Add(row.*column);
     return ids;
 }
 
 // The ids of a list.
-IdSet IdsOf(const std::vector<std::string>& list);
+IdSet IdsOf(const std::vector<std::string_view>& list);
+// The ids of the TradingPort entries. Without a size hint: a list of a hundred million empty
+// entries holds one id.
+IdSet IdsOf(const TradingPortList& list);

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "scenario/byte_scan.h"
+
 namespace {
 
 constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
@@ -29,6 +31,9 @@ NameFinder::NameFinder(std::span<const std::string_view> names)
             node = child != kNone ? child : AddChild(node, byte);
         }
         nameNodes.push_back(node);
+    }
+    for (std::size_t byte = 0x80; byte < rootChildren.size(); ++byte) {
+        if (rootChildren[byte] != kNone) highRootBytes = true;
     }
 
     // Failure links, shorter texts first: a node's link is found from its parent's.
@@ -58,10 +63,25 @@ NameFinder::NameFinder(std::span<const std::string_view> names)
 }
 
 void NameFinder::Search(std::string_view text) {
-    std::uint32_t state = 0;
     nodes[0].reached = true;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::uint32_t state = 0;
+    while (at != end) {
+        if (state == 0) {
+            // At the root most bytes of a text start no name: they are skipped without a look at
+            // the edge table or a mark. Where no name starts with a byte of 0x80 or above, eight
+            // such bytes at a time (the bytes of Japanese text in UTF-8 all are).
+            if (!highRootBytes) {
+                while (end - at >= 8 && (~byte_scan::Load(at) & byte_scan::kHighBits) == 0) at += 8;
+            }
+            while (at != end && rootChildren[static_cast<unsigned char>(*at)] == kNone) ++at;
+            if (at == end) break;
+            state = rootChildren[static_cast<unsigned char>(*at++)];
+            nodes[state].reached = true;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(*at++);
         while (true) {
             const std::uint32_t next = Child(state, byte);
             if (next != kNone) {

@@ -43,6 +43,7 @@ private:
     std::vector<std::uint32_t> nameNodes;     // the node where each name ends
     std::vector<std::uint32_t> breadthOrder;  // every node after the nodes of shorter texts
     std::array<std::uint32_t, 256> rootChildren;
+    bool highRootBytes = false;  // some name starts with a byte of 0x80 or above
 
     // The other edges, in an open-addressing table keyed by node and byte.
     std::vector<std::uint64_t> edgeKeys;

@@ -62,8 +62,9 @@ void BuildReport(const ScenarioTables& tables, ReportText& report) {
     CheckSubordinateAsMaster(tables, report);
     CheckTradePortWithoutPartner(tables, report);
     CheckTradeShipsWithoutPort(tables, report);
-    CheckShiroWithoutRoute(tables, report);
-    CheckRouteGroups(tables, report);
+    SharedRouteEnds routeEnds;
+    CheckShiroWithoutRoute(tables, report, routeEnds);
+    CheckRouteGroups(tables, report, routeEnds);
     CheckSeaBaseWithoutWaterway(tables, report);
     CheckWarshipsWithoutWaterway(tables, report);
     CheckInitialAboveMaximum(tables, report);

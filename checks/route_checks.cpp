@@ -7,31 +7,29 @@
 
 #include "checks/id_set.h"
 #include "checks/missing_tables.h"
+#include "scenario/byte_scan.h"
 
 namespace {
 
 // One mark per route row: the rows of the route group found so far.
 using RouteMarks = std::vector<bool>;
 
-// The route network with every end numbered, and for each end the rows that touch it, so that
-// marking a route group visits each row and each end a bounded number of times.
+// The route network: for each numbered end the rows that touch it, so that marking a route
+// group visits each row and each end a bounded number of times.
 class RouteNetwork {
 public:
-    explicit RouteNetwork(const ShiroConnectTable& routes) : numbers(routes.size()) {
-        ends.reserve(routes.size());
-        for (const ShiroConnectRow& route : routes) {
-            ends.push_back({numbers.Add(route.shiroA), numbers.Add(route.shiroB)});
-        }
+    explicit RouteNetwork(const RouteEnds& routeEnds)
+        : numbers(routeEnds.Numbers()), ends(routeEnds.ByRow()) {
         // The rows of end e are rowsAt[firstRow[e]] to rowsAt[firstRow[e + 1] - 1].
         firstRow.assign(numbers.Size() + 1, 0);
-        for (const Ends& route : ends) {
+        for (const RouteEnds::Ends& route : ends) {
             ++firstRow[route.a + 1];
             if (route.b != route.a) ++firstRow[route.b + 1];
         }
         for (std::size_t end = 1; end < firstRow.size(); ++end) firstRow[end] += firstRow[end - 1];
         rowsAt.resize(firstRow.back());
-        std::vector<std::size_t> next(firstRow.begin(), firstRow.end() - 1);
-        for (std::size_t row = 0; row < ends.size(); ++row) {
+        std::vector<std::uint32_t> next(firstRow.begin(), firstRow.end() - 1);
+        for (std::uint32_t row = 0; row < ends.size(); ++row) {
             rowsAt[next[ends[row].a]++] = row;
             if (ends[row].b != ends[row].a) rowsAt[next[ends[row].b]++] = row;
         }
@@ -63,19 +61,37 @@ public:
     }
 
 private:
-    struct Ends {
-        std::uint32_t a;
-        std::uint32_t b;
-    };
-
-    IdSet numbers;
-    std::vector<Ends> ends;
-    std::vector<std::size_t> firstRow;
-    std::vector<std::size_t> rowsAt;
+    const IdSet& numbers;
+    const std::vector<RouteEnds::Ends>& ends;
+    // Row numbers fit in 32 bits (a table holds at most 2,147,483,647 rows); half the size of
+    // std::size_t is half the memory a long chain touches.
+    std::vector<std::uint32_t> firstRow;
+    std::vector<std::uint32_t> rowsAt;
     std::vector<bool> expanded;
 };
 
 }  // namespace
+
+RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size()) {
+    ends.reserve(routes.size());
+    // A route often starts at a castle of the route before it, as in a chain of routes listed
+    // in order: such an end takes its number from that row instead of from a lookup in the
+    // table of a million ids, each a miss of the processor's caches.
+    const ShiroConnectRow* previous = nullptr;
+    const auto numberOf = [&](std::string_view id) {
+        if (previous != nullptr) {
+            if (byte_scan::SameText(id, previous->shiroA)) return ends.back().a;
+            if (byte_scan::SameText(id, previous->shiroB)) return ends.back().b;
+        }
+        return numbers.Add(id);
+    };
+    for (const ShiroConnectRow& route : routes) {
+        const std::uint32_t a = numberOf(route.shiroA);
+        const std::uint32_t b = numberOf(route.shiroB);
+        ends.push_back({a, b});
+        previous = &route;
+    }
+}
 
 std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view shiroId) {
     RequireRows(shiroTable, kNoShiroLine);
@@ -86,25 +102,33 @@ std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view sh
 }
 
 void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report) {
+    SharedRouteEnds routeEnds;
+    CheckShiroWithoutRoute(tables, report, routeEnds);
+}
+
+void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report,
+                            SharedRouteEnds& routeEnds) {
     RequireRows(tables.shiroTable, kNoShiroLine);
     RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
-    IdSet routeEnds(tables.shiroConnectTable.size());
-    for (const ShiroConnectRow& route : tables.shiroConnectTable) {
-        routeEnds.Add(route.shiroA);
-        routeEnds.Add(route.shiroB);
-    }
+    const IdSet& ends = routeEnds.Of(tables.shiroConnectTable).Numbers();
     for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!routeEnds.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!ends.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
     }
     section.Finish();
 }
 
 void CheckRouteGroups(const ScenarioTables& tables, ReportText& report) {
+    SharedRouteEnds routeEnds;
+    CheckRouteGroups(tables, report, routeEnds);
+}
+
+void CheckRouteGroups(const ScenarioTables& tables, ReportText& report,
+                      SharedRouteEnds& routeEnds) {
     const ShiroConnectTable& routes = tables.shiroConnectTable;
     RequireRows(routes, kNoShiroConnectLine);
     ReportSection section(report, "■経路グループが接続されていない内容は次のとおりです｡ ");
-    RouteNetwork network(routes);
+    RouteNetwork network(routeEnds.Of(routes));
     RouteMarks marks(routes.size(), false);
     marks[0] = true;
     network.MarkRouteGroup(routes[0].shiroA, marks);

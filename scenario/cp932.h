@@ -1,5 +1,6 @@
-// Conversion between code page 932 (Shift_JIS as Microsoft defines it) and UTF-8, through the
-// platform: iconv on Linux, the Win32 conversion functions on Windows.
+// Conversion between code page 932 (Shift_JIS as Microsoft defines it) and UTF-8: decoding by the
+// project's own table on every platform, encoding through the platform (iconv on Linux, the Win32
+// conversion functions on Windows).
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,10 @@ private:
     struct State;
     std::unique_ptr<State> state;
 };
+
+// The number of bytes at the start of bytes that are ASCII (below 0x80): CP932 and UTF-8 alike
+// hold them unchanged.
+std::size_t AsciiPrefixLength(std::string_view bytes);
 
 // Whether byte starts a double-byte character of CP932 (0x81 to 0x9F, 0xE0 to 0xFC).
 bool IsCp932LeadByte(unsigned char byte);

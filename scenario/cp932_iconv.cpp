@@ -1,4 +1,4 @@
-// CP932 conversion through iconv, as glibc defines "CP932".
+// CP932 encoding through iconv, as glibc defines "CP932".
 #include <errno.h>
 #include <iconv.h>
 
@@ -55,19 +55,6 @@ private:
 };
 
 }  // namespace
-
-struct Cp932Decoder::State {
-    IconvHandle iconv{"UTF-8", "CP932"};
-};
-
-Cp932Decoder::Cp932Decoder() : state(std::make_unique<State>()) {}
-Cp932Decoder::~Cp932Decoder() = default;
-
-std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
-    // glibc's CP932 already rejects the lone bytes 0x80, 0xA0 and 0xFD to 0xFF.
-    // A double-byte character becomes three bytes of UTF-8, ASCII stays one.
-    return state->iconv.Convert(bytes, out, bytes.size() + bytes.size() / 2);
-}
 
 struct Cp932Encoder::State {
     IconvHandle iconv{"CP932", "UTF-8"};

@@ -1,4 +1,4 @@
-// CP932 conversion through the Win32 functions for code page 932.
+// CP932 encoding through the Win32 functions for code page 932.
 #include <windows.h>
 
 #include <climits>
@@ -10,9 +10,6 @@
 namespace {
 
 constexpr UINT kCodePage = 932;
-
-// Windows maps the lone bytes 0x80, 0xA0 and 0xFD to 0xFF to characters; here they are none.
-bool IsLoneNonCharacter(unsigned char byte) { return byte == 0x80 || byte == 0xA0 || byte >= 0xFD; }
 
 int ToInt(std::size_t size) {
     if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
@@ -31,17 +28,6 @@ bool ToWide(UINT codePage, std::string_view bytes, std::wstring& wide) {
                                wide.data(), length) == length;
 }
 
-// Converts UTF-16 to UTF-8; the text comes from a conversion and is always valid.
-void WideToUtf8(std::wstring_view wide, std::string& out) {
-    out.clear();
-    if (wide.empty()) return;
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), nullptr, 0,
-                                     nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), ToInt(wide.size()), out.data(), length, nullptr,
-                        nullptr);
-}
-
 // Converts UTF-16 to CP932 without best-fit substitutes; false when a character has no code.
 bool WideToCp932(std::wstring_view wide, std::string& out) {
     out.clear();
@@ -57,36 +43,6 @@ bool WideToCp932(std::wstring_view wide, std::string& out) {
 }
 
 }  // namespace
-
-struct Cp932Decoder::State {
-    std::wstring wide;
-};
-
-Cp932Decoder::Cp932Decoder() : state(std::make_unique<State>()) {}
-Cp932Decoder::~Cp932Decoder() = default;
-
-std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
-    // MultiByteToWideChar accepts the lone non-characters, so they are looked for first.
-    for (std::size_t i = 0; i < bytes.size();) {
-        unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (IsLoneNonCharacter(byte)) return i;
-        std::size_t length = IsCp932LeadByte(byte) ? 2 : 1;
-        if (i + length > bytes.size()) return i;
-        i += length;
-    }
-    if (ToWide(kCodePage, bytes, state->wide)) {
-        WideToUtf8(state->wide, out);
-        return std::nullopt;
-    }
-    // Find the first double-byte character that fails on its own, for the failure's offset.
-    std::wstring piece;
-    for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t length = IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-        if (!ToWide(kCodePage, bytes.substr(i, length), piece)) return i;
-        i += length;
-    }
-    return 0;
-}
 
 struct Cp932Encoder::State {
     std::wstring wide;

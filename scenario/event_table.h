@@ -1,25 +1,93 @@
 // One row per line of a Condition, Message or Happening section, tagged with its event.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "scenario/text_store.h"
 
 // All columns are trimmed texts; a column that the row's section does not fill is empty.
 // Condition rows: kind, param1-3, param5, variable, expression = fields 0-6.
 // Message rows: kind "MESSAGE", messageText = field 0.
 // Happening rows: kind, param1-6, variable, expression = fields 0-8.
 struct EventRow {
-    std::string eventName;
-    std::string eventTitle;
-    std::string kind;
-    std::string param1;
-    std::string param2;
-    std::string param3;
-    std::string param4;
-    std::string param5;
-    std::string param6;
-    std::string variable;
-    std::string expression;
-    std::string messageText;
+    std::string_view eventName;
+    std::string_view eventTitle;
+    std::string_view kind;
+    std::string_view param1;
+    std::string_view param2;
+    std::string_view param3;
+    std::string_view param4;
+    std::string_view param5;
+    std::string_view param6;
+    std::string_view variable;
+    std::string_view expression;
+    std::string_view messageText;
 };
-using EventTable = std::vector<EventRow>;
+
+// The event rows in file order. A scenario has many more event rows than any other kind, and
+// twelve views make 192 bytes a row, several times the line the row comes from: so each row
+// is packed into a record of its own, its texts one after another behind their lengths, and
+// the event's name and title (the same on every row of the event) and the kind (one of a few)
+// are kept once and named by number. Reading a row unpacks it into an EventRow whose views
+// stay valid as long as the table and its copies.
+class EventTable {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = EventRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = EventRow;
+
+        Iterator(const EventTable* table, std::size_t index) : table(table), index(index) {}
+        EventRow operator*() const { return (*table)[index]; }
+        Iterator& operator++() {
+            ++index;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index == other.index; }
+
+    private:
+        const EventTable* table;
+        std::size_t index;
+    };
+
+    EventTable() = default;
+    EventTable(std::initializer_list<EventRow> rows) { Assign(rows.begin(), rows.end()); }
+    EventTable(const std::vector<EventRow>& rows) { Assign(rows.begin(), rows.end()); }
+
+    // Copies the row's texts; the row's views need not outlive the call.
+    void push_back(const EventRow& row);
+
+    EventRow operator[](std::size_t index) const;
+    // The kind of a row, without unpacking the rest: for checks that look at few kinds.
+    std::string_view Kind(std::size_t index) const;
+    std::size_t size() const { return records.size(); }
+    bool empty() const { return records.empty(); }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, records.size()); }
+
+private:
+    template <typename It>
+    void Assign(It first, It last) {
+        for (; first != last; ++first) push_back(*first);
+    }
+
+    struct Heading {
+        std::string_view name;
+        std::string_view title;
+    };
+
+    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
+    std::vector<const char*> records;
+    std::vector<Heading> headings;
+    std::vector<std::string_view> kinds;
+    std::unordered_map<std::string_view, std::uint32_t> kindNumbers;
+};

@@ -51,20 +51,47 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
 LineReader::LineReader(ByteSource& source, std::size_t chunkSize)
     : source(source), buffer(chunkSize == 0 ? 1 : chunkSize) {}
 
+// The first CR or LF at or after start. memchr finds each much faster than a loop over the
+// bytes; the LF found last is remembered, so that a file of lone CRs is not searched to the end
+// of the buffer for a LF once per line.
+const char* LineReader::FindLineEnd(const char* start, const char* stop) {
+    const auto from = static_cast<std::size_t>(start - buffer.data());
+    if (!nextLfKnown || nextLf < from) {
+        const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(stop - start));
+        nextLf = lf != nullptr
+                     ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.data())
+                     : filled;
+        nextLfKnown = true;
+    }
+    const void* cr = std::memchr(start, '\r', nextLf - from);
+    return cr != nullptr ? static_cast<const char*>(cr) : buffer.data() + nextLf;
+}
+
 bool LineReader::Fill() {
     if (atEnd) return false;
     filled = source.Read(buffer.data(), buffer.size());
     position = 0;
+    nextLfKnown = false;
     if (filled == 0) atEnd = true;
     return filled > 0;
 }
 
 bool LineReader::Next(std::string& line) {
-    line.clear();
-    bool any = false;  // a line exists once a byte or a line end has been seen
+    std::string_view view;
+    const bool found = Next(view);
+    line.assign(view);
+    return found;
+}
+
+bool LineReader::Next(std::string_view& line) {
+    carry.clear();
+    line = {};
+    bool any = false;      // a line exists once a byte or a line end has been seen
+    bool carried = false;  // the line's first bytes are in carry
     while (true) {
         if (position == filled && !Fill()) {
             if (any) ++lineNumber;
+            line = carry;
             return any;
         }
         if (skipLf) {
@@ -75,18 +102,25 @@ bool LineReader::Next(std::string& line) {
             }
         }
         const char* start = buffer.data() + position;
-        std::size_t available = filled - position;
-        const char* end = start;
-        const char* stop = start + available;
-        while (end != stop && *end != '\n' && *end != '\r') ++end;
-        line.append(start, static_cast<std::size_t>(end - start));
-        position += static_cast<std::size_t>(end - start);
+        const char* stop = buffer.data() + filled;
+        const char* end = FindLineEnd(start, stop);
+
+        const auto length = static_cast<std::size_t>(end - start);
+        position += length;
         any = true;
         if (end != stop) {
+            if (carried) {
+                carry.append(start, length);
+                line = carry;
+            } else {
+                line = std::string_view(start, length);
+            }
             skipLf = *end == '\r';
             ++position;
             ++lineNumber;
             return true;
         }
+        carry.append(start, length);
+        carried = true;
     }
 }

@@ -53,18 +53,25 @@ public:
 
     // Replaces line with the next line's bytes; false at the end of the source.
     bool Next(std::string& line);
+    // The same without a copy: line views the reader's buffer and stays valid until the next
+    // call.
+    bool Next(std::string_view& line);
 
     // The number of the line that Next returned last.
     std::uint64_t LineNumber() const { return lineNumber; }
 
 private:
     bool Fill();
+    const char* FindLineEnd(const char* start, const char* stop);
 
     ByteSource& source;
     std::vector<char> buffer;
+    std::string carry;  // a line that began in an earlier chunk
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;
+    std::size_t nextLf = 0;  // where the last search for a LF in the buffer ended
+    bool nextLfKnown = false;
     bool skipLf = false;  // the last line ended in CR, so a LF right after it belongs to it
     std::uint64_t lineNumber = 0;
 };

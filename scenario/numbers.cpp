@@ -129,7 +129,32 @@ std::optional<DecimalPrefix> MatchDecimalPrefix(std::string_view text) {
 
 }  // namespace
 
+// The common case, a plain whole number of up to nine digits with an optional sign and spaces
+// anywhere, read directly; nullopt for anything else, which the full reader takes. Most table
+// fields are such numbers, and this path makes no copy and calls no library reader.
+std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
+    std::int32_t value = 0;
+    int digits = 0;
+    bool negative = false;
+    bool signSeen = false;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 9) return std::nullopt;
+            value = value * 10 + (c - '0');
+        } else if ((c == '-' || c == '+') && digits == 0 && !signSeen) {
+            negative = c == '-';
+            signSeen = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    return negative ? -value : value;
+}
+
 std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
+    if (std::optional<std::int32_t> plain = ReadPlainInteger(text)) return plain;
     std::string compact;
     compact.reserve(text.size());
     for (char c : text) {

@@ -29,35 +29,59 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
                                 std::to_string(line.fields.size()) + "個しかありません。");
 }
 
+[[noreturn]] void FailOnNumber(const RecordLine& line, std::size_t index, const LineKind& kind) {
+    FailAtLine(line.number, std::string(kind.name) + "の行のフィールド" + std::to_string(index) +
+                                "の数値「" + Excerpt(line.fields[index]) + "」" +
+                                std::string(kBeyond32Bits));
+}
+
 std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
-    std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
-    if (!value) {
-        FailAtLine(line.number, std::string(kind.name) + "の行のフィールド" +
-                                    std::to_string(index) + "の数値「" +
-                                    Excerpt(line.fields[index]) + "」" +
-                                    std::string(kBeyond32Bits));
+    const std::string_view field = line.fields[index];
+    // Most numbers are one to nine digits between spaces ("a, 100, b"): read here, without the
+    // calls of the full notation. Anything else goes the whole way.
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ') ++i;
+    const std::size_t first = i;
+    std::int32_t digitsValue = 0;
+    for (; i < field.size() && i - first < 9 && field[i] >= '0' && field[i] <= '9'; ++i) {
+        digitsValue = digitsValue * 10 + (field[i] - '0');
     }
+    if (i != first && (i == field.size() || (field[i] == ' ' && Trim(field.substr(i)).empty()))) {
+        return digitsValue;
+    }
+    std::optional<std::int32_t> value = ParseLenientNumber(field);
+    if (!value) FailOnNumber(line, index, kind);
     return *value;
 }
 
-std::string Trimmed(const RecordLine& line, std::size_t index) {
-    return std::string(Trim(line.fields[index]));
+std::string_view Trimmed(ScenarioTables& tables, const RecordLine& line, std::size_t index) {
+    return tables.Keep(Trim(line.fields[index]));
 }
 
-std::string Untrimmed(const RecordLine& line, std::size_t index) {
-    return std::string(line.fields[index]);
+std::string_view Untrimmed(ScenarioTables& tables, const RecordLine& line, std::size_t index) {
+    return tables.Keep(line.fields[index]);
+}
+
+// For columns that repeat a few texts on many rows: each text is kept once.
+std::string_view SharedTrimmed(ScenarioTables& tables, const RecordLine& line, std::size_t index) {
+    return tables.texts->Shared(Trim(line.fields[index]));
 }
 
 bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == "YES"; }
 
-// Every event row starts from its event's name and title; the rest is the section's own.
-EventRow& NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
-                      const ReadLimits& limits) {
+// Every event row starts from its event's name and title; the rest is the section's own. Its
+// views are into the line: the event table keeps copies.
+EventRow NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
+                     const ReadLimits& limits) {
     CheckRoomFor(tables.eventTable.size(), limits, line.number, "イベントの行");
-    EventRow& row = tables.eventTable.emplace_back();
+    EventRow row;
     row.eventName = event.name;
     row.eventTitle = event.title;
     return row;
+}
+
+std::string_view Field(const RecordLine& line, std::size_t index) {
+    return Trim(line.fields[index]);
 }
 
 }  // namespace
@@ -72,7 +96,7 @@ void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lin
 void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kDaimyouLine);
     CheckRoomFor(tables.daimyouTable.size(), limits, line.number, "大名（Daimyou）の行");
-    tables.daimyouTable.push_back({Trimmed(line, 0), Untrimmed(line, 1)});
+    tables.daimyouTable.push_back({Trimmed(tables, line, 0), Untrimmed(tables, line, 1)});
 }
 
 void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
@@ -81,12 +105,12 @@ void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimit
         // Both ids of the line are room for two entries.
         CheckRoomFor(tables.fusenMembers.size() + 1, limits, line.number,
                      "不戦同盟（FUSEN）の大名");
-        tables.fusenMembers.push_back(Trimmed(line, 0));
-        tables.fusenMembers.push_back(Trimmed(line, 2));
+        tables.fusenMembers.push_back(Trimmed(tables, line, 0));
+        tables.fusenMembers.push_back(Trimmed(tables, line, 2));
     } else if (keyword == "JUUZOKU" || keyword == "SHINJUU") {
         CheckRoomFor(tables.subordinationTies.size(), limits, line.number,
                      "従属・臣従（JUUZOKU・SHINJUU）の行");
-        tables.subordinationTies.push_back({Trimmed(line, 0), Trimmed(line, 2)});
+        tables.subordinationTies.push_back({Trimmed(tables, line, 0), Trimmed(tables, line, 2)});
     }
 }
 
@@ -94,8 +118,8 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     RequireFields(line, kShiroLine);
     CheckRoomFor(tables.shiroTable.size(), limits, line.number, "城（Shiro）の行");
     ShiroRow row;
-    row.shiroId = Trimmed(line, 0);
-    row.shiroName = Untrimmed(line, 1);
+    row.shiroId = Trimmed(tables, line, 0);
+    row.shiroName = Untrimmed(tables, line, 1);
     row.maxScale = Number(line, 3, kShiroLine);
     row.initialScale = Number(line, 4, kShiroLine);
     row.maxKokudaka = Number(line, 7, kShiroLine);
@@ -108,27 +132,28 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     row.tradeShips = Number(line, 14, kShiroLine);
     row.warships = Number(line, 15, kShiroLine);
     row.isSeaBase = YesFlag(line, 16);
-    row.ownerDaimyou = Trimmed(line, 19);
+    row.ownerDaimyou = Trimmed(tables, line, 19);
     tables.shiroTable.push_back(std::move(row));
 }
 
 void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroConnectLine);
     CheckRoomFor(tables.shiroConnectTable.size(), limits, line.number, "経路（ShiroConnect）の行");
-    tables.shiroConnectTable.push_back({Trimmed(line, 0), Trimmed(line, 1), Trimmed(line, 2)});
+    tables.shiroConnectTable.push_back(
+        {Trimmed(tables, line, 0), Trimmed(tables, line, 1), SharedTrimmed(tables, line, 2)});
 }
 
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kBushouLine);
     CheckRoomFor(tables.bushouTable.size(), limits, line.number, "武将（Bushou）の行");
     BushouRow row;
-    row.bushouId = Trimmed(line, 0);
-    row.bushouName = Untrimmed(line, 1);
+    row.bushouId = Trimmed(tables, line, 0);
+    row.bushouName = Untrimmed(tables, line, 1);
     row.ashigaru = Number(line, 10, kBushouLine);
     row.guns = Number(line, 11, kBushouLine);
     row.birthYear = Number(line, 12, kBushouLine);
     row.deathYear = Number(line, 13, kBushouLine);
-    row.deathYearType = Trimmed(line, 14);
+    row.deathYearType = SharedTrimmed(tables, line, 14);
     row.ageCheckExempt = Number(line, 15, kBushouLine);
     tables.bushouTable.push_back(std::move(row));
 }
@@ -138,7 +163,7 @@ void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
     RequireFields(line, kTradingPartnerLine);
     CheckRoomFor(tables.tradingPartnerTable.size(), limits, line.number,
                  "交易相手（TradingPartner）の行");
-    tables.tradingPartnerTable.push_back({Trimmed(line, 0), Untrimmed(line, 1)});
+    tables.tradingPartnerTable.push_back({Trimmed(tables, line, 0), Untrimmed(tables, line, 1)});
 }
 
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
@@ -146,7 +171,11 @@ void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
     line.fields.ForEachFrom(1, [&](std::string_view field) {
         CheckRoomFor(tables.tradingPortList.size(), limits, line.number,
                      "貿易港（TradingPort）の項目");
-        tables.tradingPortList.emplace_back(Trim(RemoveAll(field, "&+")));
+        if (field.find("&+") == std::string_view::npos) {
+            tables.tradingPortList.push_back(Trim(field));
+        } else {
+            tables.tradingPortList.push_back(Trim(RemoveAll(field, "&+")));
+        }
     });
 }
 
@@ -154,41 +183,44 @@ void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
                     std::string_view previousLastField) {
     RequireFields(line, kTitleLine);
     event.name = Trim(RemoveAll(previousLastField, "{"));
-    event.title = Trimmed(line, 1);
+    event.title = Trim(line.fields[1]);
 }
 
 void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits) {
     RequireFields(line, kConditionLine);
-    EventRow& row = NewEventRow(tables, event, line, limits);
-    row.kind = Trimmed(line, 0);
-    row.param1 = Trimmed(line, 1);
-    row.param2 = Trimmed(line, 2);
-    row.param3 = Trimmed(line, 3);
+    EventRow row = NewEventRow(tables, event, line, limits);
+    row.kind = Field(line, 0);
+    row.param1 = Field(line, 1);
+    row.param2 = Field(line, 2);
+    row.param3 = Field(line, 3);
     // A condition's field 4 stands where a happening's field 5 does.
-    row.param5 = Trimmed(line, 4);
-    row.variable = Trimmed(line, 5);
-    row.expression = Trimmed(line, 6);
+    row.param5 = Field(line, 4);
+    row.variable = Field(line, 5);
+    row.expression = Field(line, 6);
+    tables.eventTable.push_back(row);
 }
 
 void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                    const ReadLimits& limits) {
-    EventRow& row = NewEventRow(tables, event, line, limits);
+    EventRow row = NewEventRow(tables, event, line, limits);
     row.kind = "MESSAGE";
-    row.messageText = Trimmed(line, 0);
+    row.messageText = Field(line, 0);
+    tables.eventTable.push_back(row);
 }
 
 void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits) {
     RequireFields(line, kHappeningLine);
-    EventRow& row = NewEventRow(tables, event, line, limits);
-    row.kind = Trimmed(line, 0);
-    row.param1 = Trimmed(line, 1);
-    row.param2 = Trimmed(line, 2);
-    row.param3 = Trimmed(line, 3);
-    row.param4 = Trimmed(line, 4);
-    row.param5 = Trimmed(line, 5);
-    row.param6 = Trimmed(line, 6);
-    row.variable = Trimmed(line, 7);
-    row.expression = Trimmed(line, 8);
+    EventRow row = NewEventRow(tables, event, line, limits);
+    row.kind = Field(line, 0);
+    row.param1 = Field(line, 1);
+    row.param2 = Field(line, 2);
+    row.param3 = Field(line, 3);
+    row.param4 = Field(line, 4);
+    row.param5 = Field(line, 5);
+    row.param6 = Field(line, 6);
+    row.variable = Field(line, 7);
+    row.expression = Field(line, 8);
+    tables.eventTable.push_back(row);
 }

@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "scenario/trading_port_list.h"
 
 // The values of a Shiro line that the checks read; the field of each is in its comment.
 struct ShiroRow {
-    std::string shiroId;               // 0, trimmed
-    std::string shiroName;             // 1, exactly as written
+    std::string_view shiroId;          // 0, trimmed
+    std::string_view shiroName;        // 1, exactly as written
     std::int32_t maxScale = 0;         // 3
     std::int32_t initialScale = 0;     // 4
     std::int32_t maxKokudaka = 0;      // 7
@@ -21,24 +23,20 @@ struct ShiroRow {
     std::int32_t tradeShips = 0;       // 14
     std::int32_t warships = 0;         // 15
     bool isSeaBase = false;            // 16, exactly "YES"
-    std::string ownerDaimyou;          // 19, trimmed
+    std::string_view ownerDaimyou;     // 19, trimmed
 };
 using ShiroTable = std::vector<ShiroRow>;
 
 // A route joins two castles; a route of kind "SEA" is a waterway.
 struct ShiroConnectRow {
-    std::string shiroA;     // 0, trimmed
-    std::string shiroB;     // 1, trimmed
-    std::string routeKind;  // 2, trimmed
+    std::string_view shiroA;     // 0, trimmed
+    std::string_view shiroB;     // 1, trimmed
+    std::string_view routeKind;  // 2, trimmed
 };
 using ShiroConnectTable = std::vector<ShiroConnectRow>;
 
 struct TradingPartnerRow {
-    std::string partnerId;    // 0, trimmed
-    std::string partnerName;  // 1, exactly as written
+    std::string_view partnerId;    // 0, trimmed
+    std::string_view partnerName;  // 1, exactly as written
 };
 using TradingPartnerTable = std::vector<TradingPartnerRow>;
-
-// The castle ids of the TradingPort section: fields 1 onward of each line, every "&+" removed,
-// then trimmed; empty entries included.
-using TradingPortList = std::vector<std::string>;

@@ -3,12 +3,19 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 // Removes leading and trailing U+0020 spaces only: not U+3000, not TAB.
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] == ' ') ++begin;
+    while (end > begin && text[end - 1] == ' ') --end;
+    return text.substr(begin, end - begin);
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
@@ -22,7 +29,11 @@ public:
 
     void Assign(std::string_view lineText);
     std::size_t size() const { return count; }
-    std::string_view operator[](std::size_t index) const;
+    std::string_view operator[](std::size_t index) const {
+        if (index < kIndexedFields) return indexed[index];
+        if (index + 1 == count) return last;
+        return FindField(index);
+    }
     std::string_view back() const { return last; }
 
     // Calls visit with every field from index first to the last, in order.
@@ -40,6 +51,9 @@ public:
     }
 
 private:
+    // A field past the indexed ones and before the last, found by a walk.
+    std::string_view FindField(std::size_t index) const;
+
     std::string_view text;
     std::array<std::string_view, kIndexedFields> indexed;
     std::string_view last;

@@ -73,8 +73,8 @@ void AppendFinding(Section& section, std::string_view text) {
     section.report.hasEntryLines = true;
 }
 
-void AppendRowFinding(Section& section, const std::string& id, const std::string& name) {
-    AppendFinding(section, id + "\t" + name);
+void AppendRowFinding(Section& section, std::string_view id, std::string_view name) {
+    AppendFinding(section, std::string(id) + "\t" + std::string(name));
 }
 
 void EndSection(Section& section) {
@@ -90,14 +90,14 @@ void WalkFrom(const Rows& rows, std::string_view missing) {
     if (rows.size() == 0) throw CheckError(std::string(missing));
 }
 
-bool IsOneOf(const std::string& kind, const std::string_view* kinds, std::size_t count) {
+bool IsOneOf(std::string_view kind, const std::string_view* kinds, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         if (kind == kinds[k]) return true;
     }
     return false;
 }
 
-bool Contains(const std::string& column, const std::string& name) {
+bool Contains(std::string_view column, std::string_view name) {
     return std::string_view(column).find(name) != std::string_view::npos;
 }
 
@@ -122,7 +122,7 @@ void DaimyouWithoutShiro(const ScenarioTables& t, ReportText& report) {
     EndSection(section);
 }
 
-bool IsSubordinate(const ScenarioTables& t, const std::string& id) {
+bool IsSubordinate(const ScenarioTables& t, std::string_view id) {
     for (std::size_t k = 0; k < t.subordinationTies.size(); ++k) {
         if (t.subordinationTies[k].subordinateId == id) return true;
     }
@@ -152,7 +152,7 @@ void SubordinateInFusen(const ScenarioTables& t, ReportText& report) {
     if (t.subordinationTies.size() > 0 && t.fusenMembers.size() > 0) {
         WalkFrom(t.daimyouTable, kNoDaimyouLine);
         for (std::size_t d = 0; d < t.daimyouTable.size(); ++d) {
-            const std::string& id = t.daimyouTable[d].daimyouId;
+            std::string_view id = t.daimyouTable[d].daimyouId;
             if (!IsSubordinate(t, id)) continue;
             for (std::size_t f = 0; f < t.fusenMembers.size(); ++f) {
                 if (t.fusenMembers[f] == id) {
@@ -170,7 +170,7 @@ void SubordinateAsMaster(const ScenarioTables& t, ReportText& report) {
     if (t.subordinationTies.size() > 0) {
         WalkFrom(t.daimyouTable, kNoDaimyouLine);
         for (std::size_t d = 0; d < t.daimyouTable.size(); ++d) {
-            const std::string& id = t.daimyouTable[d].daimyouId;
+            std::string_view id = t.daimyouTable[d].daimyouId;
             if (!IsSubordinate(t, id)) continue;
             for (std::size_t k = 0; k < t.subordinationTies.size(); ++k) {
                 if (t.subordinationTies[k].masterId == id) {
@@ -238,15 +238,15 @@ void ShiroWithoutRoute(const ScenarioTables& t, ReportText& report) {
     EndSection(section);
 }
 
-std::string FindShiroName(const ScenarioTables& t, const std::string& id) {
+std::string FindShiroName(const ScenarioTables& t, std::string_view id) {
     WalkFrom(t.shiroTable, kNoShiroLine);
     for (std::size_t s = 0; s < t.shiroTable.size(); ++s) {
-        if (t.shiroTable[s].shiroId == id) return t.shiroTable[s].shiroName;
+        if (t.shiroTable[s].shiroId == id) return std::string(t.shiroTable[s].shiroName);
     }
     return "";
 }
 
-void MarkRouteGroup(const ScenarioTables& t, std::vector<bool>& routeMarks, const std::string& id) {
+void MarkRouteGroup(const ScenarioTables& t, std::vector<bool>& routeMarks, std::string_view id) {
     for (std::size_t r = 0; r < t.shiroConnectTable.size(); ++r) {
         if (routeMarks[r]) continue;
         if (t.shiroConnectTable[r].shiroA == id) {
@@ -268,8 +268,8 @@ void RouteGroups(const ScenarioTables& t, ReportText& report) {
     MarkRouteGroup(t, routeMarks, t.shiroConnectTable[0].shiroB);
     for (std::size_t u = 0; u < t.shiroConnectTable.size(); ++u) {
         if (routeMarks[u]) continue;
-        const std::string& first = t.shiroConnectTable[0].shiroA;
-        const std::string& outside = t.shiroConnectTable[u].shiroA;
+        std::string_view first = t.shiroConnectTable[0].shiroA;
+        std::string_view outside = t.shiroConnectTable[u].shiroA;
         std::string finding;
         finding += "城";
         finding += first;
@@ -290,7 +290,7 @@ void RouteGroups(const ScenarioTables& t, ReportText& report) {
 
 // Castle value checks.
 
-bool HasWaterway(const ScenarioTables& t, const std::string& id) {
+bool HasWaterway(const ScenarioTables& t, std::string_view id) {
     WalkFrom(t.shiroConnectTable, kNoShiroConnectLine);
     for (std::size_t r = 0; r < t.shiroConnectTable.size(); ++r) {
         const ShiroConnectRow& route = t.shiroConnectTable[r];
@@ -381,7 +381,8 @@ void MissingOperand(const ScenarioTables& t, ReportText& report) {
             const EventRow& row = t.eventTable[i];
             if (IsOneOf(row.kind, kOperandKinds, 9) &&
                 (row.variable.empty() || row.expression.empty())) {
-                AppendFinding(section, row.eventName + "\t" + row.eventTitle);
+                AppendFinding(section,
+                              std::string(row.eventName) + "\t" + std::string(row.eventTitle));
             }
         }
     }
@@ -390,7 +391,7 @@ void MissingOperand(const ScenarioTables& t, ReportText& report) {
 
 // The variable a setting row names: the text before its first "[", unless that "[" is missing
 // or stands first.
-std::string VariableName(const std::string& variable) {
+std::string VariableName(std::string_view variable) {
     std::size_t position = 0;  // counted from 1; 0 when there is no "["
     for (std::size_t c = 0; c < variable.size(); ++c) {
         if (variable[c] == '[') {
@@ -398,11 +399,11 @@ std::string VariableName(const std::string& variable) {
             break;
         }
     }
-    if (position == 0 || position == 1) return variable;
-    return variable.substr(0, position - 1);
+    if (position == 0 || position == 1) return std::string(variable);
+    return std::string(variable.substr(0, position - 1));
 }
 
-bool UsesName(const EventRow& row, const std::string& name) {
+bool UsesName(const EventRow& row, std::string_view name) {
     if (IsOneOf(row.kind, kSettingKinds, 3)) return Contains(row.expression, name);
     if (row.param1 == "VARIABLE" && (name == "DaimyouA" || name == "Daimyou1")) return true;
     if (row.param2 == "VARIABLE" && (name == "DaimyouB" || name == "Daimyou2")) return true;
@@ -432,8 +433,8 @@ void UnusedVariables(const ScenarioTables& t, ReportText& report) {
                 }
             }
             if (!used) {
-                AppendFinding(section,
-                              row.eventName + "\t" + row.eventTitle + "\t" + "変数名：" + name);
+                AppendFinding(section, std::string(row.eventName) + "\t" +
+                                           std::string(row.eventTitle) + "\t" + "変数名：" + name);
             }
         }
     }

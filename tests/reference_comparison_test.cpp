@@ -207,7 +207,7 @@ TEST(ReferenceReportTest, SectionsOfHandWrittenFindings) {
         t.shiroTable.clear();
         const char* names[] = {"甲城", "乙城", "丙城", "丁城", " 戊城", "己城"};
         for (int i = 0; i < 6; ++i) {
-            t.shiroTable.push_back({.shiroId = std::string(1, static_cast<char>('A' + i)),
+            t.shiroTable.push_back({.shiroId = t.Keep(std::string(1, static_cast<char>('A' + i))),
                                     .shiroName = names[i],
                                     .ownerDaimyou = "D1"});
         }

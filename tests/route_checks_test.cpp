@@ -7,6 +7,7 @@
 
 #include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ TEST(RouteGroupsTest, LongRouteChainIsMarkedWithoutDeepRecursion) {
     tables.shiroTable = {{.shiroId = "C0", .shiroName = "始"}, {.shiroId = "Z", .shiroName = "終"}};
     constexpr int kRoutes = 300000;
     for (int i = 0; i < kRoutes; ++i) {
+        const auto index = static_cast<std::size_t>(i);
         tables.shiroConnectTable.push_back(
-            {"C" + std::to_string(i), "C" + std::to_string(i + 1), "LAND"});
+            {tables.Keep(Numbered("C", index)), tables.Keep(Numbered("C", index + 1)), "LAND"});
     }
     EXPECT_EQ(SectionLines(CheckRouteGroups, tables), kNone);
     tables.shiroConnectTable.push_back({"Z", "Y", "LAND"});

@@ -179,7 +179,7 @@ std::string Expression(Dice& dice, const EventWords& words) {
     return expression;
 }
 
-EventRow EventOf(Dice& dice, const EventWords& words) {
+EventRow EventOf(Dice& dice, const EventWords& words, ScenarioTables& tables) {
     EventRow row;
     row.eventName = dice.PickFirst(kEventNames, words.namesUsed);
     row.eventTitle = dice.Pick(kEventTitles);
@@ -187,25 +187,25 @@ EventRow EventOf(Dice& dice, const EventWords& words) {
     if (dice.Percent(35)) {
         row.kind = dice.Pick(kSettingKinds);
     } else {
-        row.kind = dice.Percent(80) ? dice.Pick(words.kinds) : dice.Pick(kEventKinds);
+        row.kind = dice.Percent(80) ? tables.Keep(dice.Pick(words.kinds)) : dice.Pick(kEventKinds);
     }
     // Now and then every column is filled, whatever section the kind belongs to.
     const bool everything = dice.Percent(15);
     const bool message = row.kind == "MESSAGE";
     const bool happening =
         row.kind.rfind("HAPPENING", 0) == 0 || row.kind.rfind("happening", 0) == 0;
-    if (everything || message) row.messageText = dice.Pick(words.messageTexts);
+    if (everything || message) row.messageText = tables.Keep(dice.Pick(words.messageTexts));
     if (everything || !message) {
-        row.param1 = dice.Pick(words.params);
-        row.param2 = dice.Pick(words.params);
-        row.param3 = dice.Pick(words.params);
-        row.param5 = dice.Pick(words.params);
-        row.variable = dice.Pick(words.variables);
-        row.expression = Expression(dice, words);
+        row.param1 = tables.Keep(dice.Pick(words.params));
+        row.param2 = tables.Keep(dice.Pick(words.params));
+        row.param3 = tables.Keep(dice.Pick(words.params));
+        row.param5 = tables.Keep(dice.Pick(words.params));
+        row.variable = tables.Keep(dice.Pick(words.variables));
+        row.expression = tables.Keep(Expression(dice, words));
     }
     if (everything || (!message && happening)) {
-        row.param4 = dice.Pick(words.params);
-        row.param6 = dice.Pick(words.params);
+        row.param4 = tables.Keep(dice.Pick(words.params));
+        row.param6 = tables.Keep(dice.Pick(words.params));
     }
     return row;
 }
@@ -226,13 +226,14 @@ ScenarioTables GenerateScenario(std::uint32_t seed) {
     const std::size_t tieRows = dice.Rows(25, 8);
     for (std::size_t i = 0; i < tieRows; ++i) {
         SubordinationTie tie;
-        tie.masterId = DaimyouId(dice, daimyouUsed);
-        tie.subordinateId = dice.Percent(15) ? tie.masterId : DaimyouId(dice, daimyouUsed);
+        tie.masterId = tables.Keep(DaimyouId(dice, daimyouUsed));
+        tie.subordinateId =
+            dice.Percent(15) ? tie.masterId : tables.Keep(DaimyouId(dice, daimyouUsed));
         tables.subordinationTies.push_back(tie);
     }
     const std::size_t fusenEntries = dice.Rows(30, 6);
     for (std::size_t i = 0; i < fusenEntries; ++i) {
-        tables.fusenMembers.push_back(DaimyouId(dice, daimyouUsed));
+        tables.fusenMembers.push_back(tables.Keep(DaimyouId(dice, daimyouUsed)));
     }
 
     const std::size_t shiroRows = dice.Rows(4, 20);
@@ -248,7 +249,7 @@ ScenarioTables GenerateScenario(std::uint32_t seed) {
         row.tradeShips = dice.Percent(50) ? Near(dice, 0) : Value(dice);
         row.warships = dice.Percent(50) ? Near(dice, 0) : Value(dice);
         row.isSeaBase = dice.Percent(40);
-        row.ownerDaimyou = DaimyouId(dice, daimyouUsed);
+        row.ownerDaimyou = tables.Keep(DaimyouId(dice, daimyouUsed));
         tables.shiroTable.push_back(row);
     }
     // Few castle ids against many routes make one network; many against few make several.
@@ -256,8 +257,8 @@ ScenarioTables GenerateScenario(std::uint32_t seed) {
     const std::size_t routeEnds = 1 + dice.Below(kShiroIds.size());
     for (std::size_t i = 0; i < routeRows; ++i) {
         ShiroConnectRow row;
-        row.shiroA = ShiroId(dice, routeEnds);
-        row.shiroB = dice.Percent(8) ? row.shiroA : ShiroId(dice, routeEnds);
+        row.shiroA = tables.Keep(ShiroId(dice, routeEnds));
+        row.shiroB = dice.Percent(8) ? row.shiroA : tables.Keep(ShiroId(dice, routeEnds));
         row.routeKind = dice.Pick(kRouteKinds);
         tables.shiroConnectTable.push_back(row);
     }
@@ -267,8 +268,8 @@ ScenarioTables GenerateScenario(std::uint32_t seed) {
     }
     const std::size_t portEntries = dice.Rows(30, 6);
     for (std::size_t i = 0; i < portEntries; ++i) {
-        tables.tradingPortList.push_back(dice.Percent(15) ? std::string()
-                                                          : ShiroId(dice, shiroUsed));
+        tables.tradingPortList.push_back(dice.Percent(15) ? std::string_view()
+                                                          : tables.Keep(ShiroId(dice, shiroUsed)));
     }
 
     tables.startYear = dice.Pick(kStartYears);
@@ -289,7 +290,7 @@ ScenarioTables GenerateScenario(std::uint32_t seed) {
     const EventWords words = WordsOf(dice);
     const std::size_t eventRows = dice.Rows(10, dice.Percent(50) ? 6 : 30);
     for (std::size_t i = 0; i < eventRows; ++i) {
-        tables.eventTable.push_back(EventOf(dice, words));
+        tables.eventTable.push_back(EventOf(dice, words, tables));
     }
     tables.bgmCount = dice.Pick(kBgmCounts);
     return tables;

@@ -98,10 +98,28 @@ void ExpectRows(const std::vector<Row>& actual, const std::vector<Row>& expected
     }
 }
 
+// The event table hands out unpacked copies of its rows.
+void ExpectRows(const EventTable& actual, const std::vector<EventRow>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(Columns(actual[i]), Columns(expected[i]));
+    }
+}
+
 std::vector<std::string> DaimyouIds(const ScenarioTables& tables) {
     std::vector<std::string> ids;
-    for (const DaimyouRow& row : tables.daimyouTable) ids.push_back(row.daimyouId);
+    for (const DaimyouRow& row : tables.daimyouTable) ids.emplace_back(row.daimyouId);
     return ids;
+}
+
+// A list of the tables as texts of its own, to compare with expected texts.
+std::vector<std::string> Texts(const std::vector<std::string_view>& list) {
+    return std::vector<std::string>(list.begin(), list.end());
+}
+
+std::vector<std::string> Texts(const TradingPortList& list) {
+    return std::vector<std::string>(list.begin(), list.end());
 }
 
 void ExpectEmpty(const ScenarioTables& tables) {
@@ -234,7 +252,7 @@ TEST(ScenarioReaderLines, FieldZeroOfExactlyCloseBraceClosesEverySection) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const ScenarioTables tables = Read(Lines({"Doumei {", c.line, "A,FUSEN,B"}));
-        EXPECT_EQ(tables.fusenMembers, c.fusenMembers);
+        EXPECT_EQ(Texts(tables.fusenMembers), c.fusenMembers);
     }
 }
 
@@ -258,7 +276,7 @@ TEST(ScenarioReaderLines, SectionsOpenTogetherCloseTogetherAndContinueWhenReopen
     ExpectRows(tables.daimyouTable, {{"Shiro {", ""}, {"S1", " 城"}, {"D3", "c"}});
     ASSERT_EQ(tables.shiroTable.size(), 1u);
     EXPECT_EQ(tables.shiroTable[0].shiroId, "S1");
-    EXPECT_EQ(tables.fusenMembers, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Texts(tables.fusenMembers), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(ScenarioReaderLines, OpenerIsKeywordOneSpaceAndBraceAsTrimmedFieldZero) {
@@ -473,7 +491,7 @@ TEST(ScenarioReaderDaimyou, RelationRuleTakesDoumeiLinesOfExactlyThreeFields) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const ScenarioTables tables = Read(c.text);
-        EXPECT_EQ(tables.fusenMembers, c.fusenMembers);
+        EXPECT_EQ(Texts(tables.fusenMembers), c.fusenMembers);
         ExpectRows(tables.subordinationTies, c.ties);
     }
 }
@@ -574,7 +592,7 @@ TEST(ScenarioReaderShiro, TradePortLinesAddFieldsFromOneOnWithMarksRemoved) {
         SCOPED_TRACE(c.name);
         std::string text = Lines({"TradingPort {"});
         for (const std::string& line : c.lines) text += line + "\r\n";
-        EXPECT_EQ(Read(text + "}\r\n").tradingPortList, c.entries);
+        EXPECT_EQ(Texts(Read(text + "}\r\n").tradingPortList), c.entries);
     }
 }
 
@@ -591,7 +609,7 @@ TEST(ScenarioReaderShiro, NoLineIsWithheldWhileTradePortSectionIsOpen) {
         "}",
     }));
     EXPECT_EQ(DaimyouIds(tables), (std::vector<std::string>{"D1", "D2", "D3"}));
-    EXPECT_EQ(tables.tradingPortList, (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Texts(tables.tradingPortList), (std::vector<std::string>{"S1", "S2"}));
 }
 
 // ---- General table ----
@@ -1023,7 +1041,7 @@ TEST(ScenarioReaderBadInput, LongLinesAreReadWhole) {
     const std::size_t fields = 1 << 20;
     const ScenarioTables ports = Read("TradingPort {\r\nP" + Repeat(",S", fields) + "\r\n}\r\n");
     EXPECT_EQ(ports.tradingPortList.size(), fields);
-    EXPECT_TRUE(ports.tradingPortList == std::vector<std::string>(fields, "S"));
+    EXPECT_TRUE(Texts(ports.tradingPortList) == std::vector<std::string>(fields, "S"));
 
     // The CR LF after the first line straddles the end of the first chunk read.
     const std::string first = "//" + std::string(LineReader::kDefaultChunkSize - 3, '-');

@@ -42,6 +42,12 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
+std::string Numbered(std::string_view prefix, std::size_t number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

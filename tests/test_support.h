@@ -1,6 +1,7 @@
 // Helpers shared by the core tests.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ public:
 private:
     std::filesystem::path path;
 };
+
+// prefix followed by number in decimal, such as "S12". Written out here because GCC 12 at -O3
+// warns falsely (-Wrestrict) about "S" + std::to_string(number) inlined into a loop.
+std::string Numbered(std::string_view prefix, std::size_t number);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);

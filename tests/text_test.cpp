@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -72,7 +74,7 @@ TEST(TextLineFields, FindsFieldsBeyondTheIndexedOnes) {
     std::vector<std::string> expected;
     std::string line;
     for (std::size_t i = 0; i < 2 * LineFields::kIndexedFields + 3; ++i) {
-        expected.push_back(i % 5 == 3 ? "" : "f" + std::to_string(i));
+        expected.push_back(i % 5 == 3 ? "" : Numbered("f", i));
         line += (i == 0 ? "" : ",") + expected.back();
     }
     LineFields fields;

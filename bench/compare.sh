@@ -1,0 +1,100 @@
+#!/bin/sh
+# Times a whole run of the checker (`horomine-check -o REPORT SCENARIO`) side by side with
+# `iconv -f CP932 -t UTF-8 SCENARIO > /dev/null` and `cat SCENARIO > /dev/null` on generated
+# scenarios, and prints medians, the ratio check/iconv, MB/s and the peak resident memory.
+#
+#   bench/compare.sh [FOLDER]      (default folder /tmp/horomine-bench)
+#
+# RUNS (default 5) timed rounds, in which the three commands take turns, follow one warm-up
+# round; SIZES (default "10 100 400") are the realistic scenarios' sizes in MB; SHAPES=no
+# leaves out the pathological shapes. Files already in the folder are used again. Run by hand, never in CI.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+folder=${1:-/tmp/horomine-bench}
+runs=${RUNS:-5}
+sizes=${SIZES:-"10 100 400"}
+shapes=${SHAPES:-yes}
+build="$root/build-bench"
+
+mkdir -p "$folder"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOROMINE_TESTS=OFF >/dev/null
+cmake --build "$build" --target horomine-check scenario-gen -j6 >/dev/null
+check="$build/horomine-check"
+gen="$build/bench/scenario-gen"
+
+# Generates a file unless it is there already: name, then scenario-gen's options.
+generate() {
+    name=$1
+    shift
+    [ -s "$folder/$name.snr" ] || "$gen" "$@" --seed 1 -o "$folder/$name.snr"
+}
+
+# Wall time of one run of a command in seconds, its output to /dev/null and its exit status not
+# looked at.
+timed() {
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
+}
+
+# The median of the numbers in a file, one a line.
+median() {
+    sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# One row of the table. The three commands take turns, one run of each in every round after a
+# warm-up round, so that the load of a shared machine falls on all three alike.
+row() {
+    name=$1
+    file="$folder/$name.snr"
+    bytes=$(stat -c %s "$file")
+    # The exit status tells a run with findings (1) from a failed one (2), which would time
+    # a check that stopped early.
+    status=0
+    "$check" -o "$folder/$name.report" "$file" >/dev/null 2>&1 || status=$?
+    sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file"
+    cat "$file" >/dev/null
+    : >"$folder/check.times"
+    : >"$folder/iconv.times"
+    : >"$folder/cat.times"
+    checkKib=0
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        timed "$check" -o "$folder/$name.report" "$file" >>"$folder/check.times"
+        # The peak memory from a run of its own, so that the timed runs carry no wrapper.
+        /usr/bin/time -f "%M" -o "$folder/peak" "$check" -o "$folder/$name.report" "$file" \
+            >/dev/null 2>&1 || true
+        peak=$(tail -1 "$folder/peak")
+        [ "$peak" -gt "$checkKib" ] && checkKib=$peak
+        timed sh -c 'iconv -f CP932 -t UTF-8 "$0" >/dev/null' "$file" >>"$folder/iconv.times"
+        timed sh -c 'cat "$0" >/dev/null' "$file" >>"$folder/cat.times"
+        i=$((i + 1))
+    done
+    checkTime=$(median "$folder/check.times")
+    iconvTime=$(median "$folder/iconv.times")
+    catTime=$(median "$folder/cat.times")
+    awk -v name="$name" -v b="$bytes" -v c="$checkTime" -v i="$iconvTime" -v k="$catTime" \
+        -v r="$checkKib" -v s="$status" 'BEGIN {
+        mb = b / 1e6; mib = b / 1048576
+        printf "| %s | %.1f | %s | %.3f | %.3f | %.3f | %.2f | %.0f | %.0f | %.0f | %.0f |\n",
+            name, mb, s, c, i, k, c / i, mb / c, mb / i, r / 1024, mib + 64 }'
+}
+
+generate realistic-10 --shape realistic --scale 10
+for size in $sizes; do generate "realistic-$size" --shape realistic --scale "$size"; done
+if [ "$shapes" = yes ]; then
+    generate route-chain --shape route-chain --scale 1
+    generate castles --shape castles --scale 1
+    generate variables --shape variables --scale 1
+    generate long-message --shape long-message --scale 1
+fi
+
+echo "| File | MB | exit | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | file + 64 MiB |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+for size in $sizes; do row "realistic-$size"; done
+if [ "$shapes" = yes ]; then
+    for name in route-chain castles variables long-message; do row "$name"; done
+fi
+rm -f "$folder/peak" "$folder/check.times" "$folder/iconv.times" "$folder/cat.times"

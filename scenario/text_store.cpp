@@ -1,0 +1,40 @@
+// The texts that the tables' columns view, kept in a few large blocks.
+#include "scenario/text_store.h"
+
+#include <cstring>
+
+char* TextStore::Room(std::size_t size) {
+    if (size > left) {
+        // A text longer than a quarter block gets a block of its own, so that little of the
+        // current block is left unused.
+        if (size > kBlockSize / 4) {
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            return blocks.back().get();
+        }
+        blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        free = blocks.back().get();
+        left = kBlockSize;
+    }
+    char* room = free;
+    free += size;
+    left -= size;
+    return room;
+}
+
+std::string_view TextStore::Keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* room = Room(text.size());
+    std::memcpy(room, text.data(), text.size());
+    return std::string_view(room, text.size());
+}
+
+std::string_view TextStore::Shared(std::string_view text) {
+    if (text.empty()) return {};
+    // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
+    // the last one first, it is found without hashing.
+    if (text == lastShared) return lastShared;
+    if (auto found = shared.find(text); found != shared.end()) return lastShared = *found;
+    const std::string_view kept = Keep(text);
+    shared.insert(kept);
+    return lastShared = kept;
+}
