@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "scenario/packed_length.h"
+
 namespace {
 
 // The columns of a record after its heading and kind numbers, in this order.
@@ -11,36 +13,6 @@ constexpr std::string_view EventRow::*kPackedColumns[] = {
     &EventRow::param5, &EventRow::param6,   &EventRow::variable,   &EventRow::expression,
     &EventRow::messageText,
 };
-
-// A length takes one byte below 128, and one more for every further seven bits.
-std::size_t LengthSize(std::size_t length) {
-    std::size_t size = 1;
-    while (length >= 0x80) {
-        length >>= 7;
-        ++size;
-    }
-    return size;
-}
-
-char* PutLength(std::size_t length, char* out) {
-    while (length >= 0x80) {
-        *out++ = static_cast<char>(0x80 | (length & 0x7F));
-        length >>= 7;
-    }
-    *out++ = static_cast<char>(length);
-    return out;
-}
-
-const char* GetLength(const char* in, std::size_t& length) {
-    length = 0;
-    int shift = 0;
-    while (true) {
-        const auto byte = static_cast<unsigned char>(*in++);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) return in;
-        shift += 7;
-    }
-}
 
 }  // namespace
 

@@ -3,21 +3,7 @@
 
 #include <cstring>
 
-namespace {
-
-// A length takes one byte below 128, and one more for every further seven bits.
-const char* GetLength(const char* in, std::size_t& length) {
-    length = 0;
-    int shift = 0;
-    while (true) {
-        const auto byte = static_cast<unsigned char>(*in++);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) return in;
-        shift += 7;
-    }
-}
-
-}  // namespace
+#include "scenario/packed_length.h"
 
 std::string_view TradingPortList::Iterator::operator*() const {
     std::size_t length;
@@ -41,12 +27,9 @@ TradingPortList::TradingPortList(const std::vector<std::string_view>& entries) {
 
 void TradingPortList::push_back(std::string_view entry) {
     if (count % kMarkEvery == 0) marks.push_back(bytes.size());
-    std::size_t length = entry.size();
-    while (length >= 0x80) {
-        bytes.push_back(static_cast<char>(0x80 | (length & 0x7F)));
-        length >>= 7;
-    }
-    bytes.push_back(static_cast<char>(length));
+    const std::size_t start = bytes.size();
+    bytes.resize(start + LengthSize(entry.size()));
+    PutLength(entry.size(), bytes.data() + start);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     ++count;
 }

@@ -1,0 +1,37 @@
+// The length in front of a packed text: one byte below 128, and one more for every further
+// seven bits (the low seven bits first, the top bit set on every byte but the last).
+#pragma once
+
+#include <cstddef>
+
+// The bytes that PutLength writes for length.
+inline std::size_t LengthSize(std::size_t length) {
+    std::size_t size = 1;
+    while (length >= 0x80) {
+        length >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+// Writes length at out; returns where its bytes end.
+inline char* PutLength(std::size_t length, char* out) {
+    while (length >= 0x80) {
+        *out++ = static_cast<char>(0x80 | (length & 0x7F));
+        length >>= 7;
+    }
+    *out++ = static_cast<char>(length);
+    return out;
+}
+
+// Reads the length at in; returns where its bytes end.
+inline const char* GetLength(const char* in, std::size_t& length) {
+    length = 0;
+    int shift = 0;
+    while (true) {
+        const auto byte = static_cast<unsigned char>(*in++);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return in;
+        shift += 7;
+    }
+}
