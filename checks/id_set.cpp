@@ -23,8 +23,10 @@ IdSet::IdSet(std::size_t expected) {
     ids.reserve(expected);
 }
 
-std::uint32_t IdSet::Add(std::string_view id) {
-    const std::size_t hash = static_cast<std::size_t>(byte_scan::HashText(id));
+std::uint64_t IdSet::HashOf(std::string_view id) { return byte_scan::HashText(id); }
+
+std::uint32_t IdSet::Add(std::string_view id, std::uint64_t fullHash) {
+    const auto hash = static_cast<std::size_t>(fullHash);
     std::size_t at = SlotOf(id, hash);
     if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
     if (ids.size() >= kAbsent - 1) throw std::length_error("IDが多すぎます");

@@ -21,7 +21,20 @@ public:
     explicit IdSet(std::size_t expected = 0);
 
     // The number of id, adding it first when it is new. The text must outlive the set.
-    std::uint32_t Add(std::string_view id);
+    std::uint32_t Add(std::string_view id) { return Add(id, HashOf(id)); }
+    // The same with the id's HashOf already taken.
+    std::uint32_t Add(std::string_view id, std::uint64_t hash);
+    static std::uint64_t HashOf(std::string_view id);
+    // Asks the processor to fetch the slot where the search for an id of this hash starts.
+    // Adding many ids that are new, each a miss of the caches in a large table, is several
+    // times faster when the slots of the next few are fetched while the current one is added.
+    void Prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(slots.data() + (static_cast<std::size_t>(hash) & Mask()));
+#else
+        static_cast<void>(hash);
+#endif
+    }
     // The number of id, or kAbsent.
     std::uint32_t Find(std::string_view id) const;
     bool Contains(std::string_view id) const { return Find(id) != kAbsent; }

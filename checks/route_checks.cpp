@@ -1,6 +1,7 @@
 // The route checks: castles without any route, and route groups that do not hang together.
 #include "checks/route_checks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,11 +28,15 @@ public:
             if (route.b != route.a) ++firstRow[route.b + 1];
         }
         for (std::size_t end = 1; end < firstRow.size(); ++end) firstRow[end] += firstRow[end - 1];
+        // Shifted up by one, firstRow[e + 1] holds the first place of end e; it counts up as the
+        // rows of end e go in and ends at the first place of end e + 1, where it belongs. No
+        // second array of places is needed.
         rowsAt.resize(firstRow.back());
-        std::vector<std::uint32_t> next(firstRow.begin(), firstRow.end() - 1);
+        for (std::size_t end = firstRow.size() - 1; end > 0; --end)
+            firstRow[end] = firstRow[end - 1];
         for (std::uint32_t row = 0; row < ends.size(); ++row) {
-            rowsAt[next[ends[row].a]++] = row;
-            if (ends[row].b != ends[row].a) rowsAt[next[ends[row].b]++] = row;
+            rowsAt[firstRow[ends[row].a + 1]++] = row;
+            if (ends[row].b != ends[row].a) rowsAt[firstRow[ends[row].b + 1]++] = row;
         }
     }
 
@@ -72,24 +77,41 @@ private:
 
 }  // namespace
 
-RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size()) {
+// A network of n routes that hangs together has n + 1 ends at most, and a chain or a tree has
+// exactly that many: room for them is made once.
+RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size() + 1) {
     ends.reserve(routes.size());
     // A route often starts at a castle of the route before it, as in a chain of routes listed
     // in order: such an end takes its number from that row instead of from a lookup in the
     // table of a million ids, each a miss of the processor's caches.
     const ShiroConnectRow* previous = nullptr;
-    const auto numberOf = [&](std::string_view id) {
+    const auto numberOf = [&](std::string_view id, std::uint64_t hash) {
         if (previous != nullptr) {
             if (byte_scan::SameText(id, previous->shiroA)) return ends.back().a;
             if (byte_scan::SameText(id, previous->shiroB)) return ends.back().b;
         }
-        return numbers.Add(id);
+        return numbers.Add(id, hash);
     };
-    for (const ShiroConnectRow& route : routes) {
-        const std::uint32_t a = numberOf(route.shiroA);
-        const std::uint32_t b = numberOf(route.shiroB);
-        ends.push_back({a, b});
-        previous = &route;
+    // The other ends are new more often than not. The rows go in batches: the hashes of a
+    // batch's ends are taken and their slots fetched first, so that the misses of a batch
+    // overlap instead of following one another.
+    constexpr std::size_t kBatch = 16;
+    std::uint64_t hashes[2 * kBatch];
+    for (std::size_t first = 0; first < routes.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, routes.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            hashes[2 * i] = IdSet::HashOf(routes[first + i].shiroA);
+            hashes[2 * i + 1] = IdSet::HashOf(routes[first + i].shiroB);
+            numbers.Prefetch(hashes[2 * i]);
+            numbers.Prefetch(hashes[2 * i + 1]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const ShiroConnectRow& route = routes[first + i];
+            const std::uint32_t a = numberOf(route.shiroA, hashes[2 * i]);
+            const std::uint32_t b = numberOf(route.shiroB, hashes[2 * i + 1]);
+            ends.push_back({a, b});
+            previous = &route;
+        }
     }
 }
 

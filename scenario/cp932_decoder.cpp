@@ -87,7 +87,12 @@ std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::str
     // double-byte character takes three bytes in UTF-8, half as many again: the room starts
     // there and doubles when a text of half-width katakana needs more. Room for four bytes
     // more than a character needs is kept, for the copy of four.
-    out.resize(bytes.size() + bytes.size() / 2 + 8);
+    const std::size_t room = bytes.size() + bytes.size() / 2 + 8;
+    // The old text of out is not kept: a buffer too small is let go before the new one is made.
+    // Grown in place it would copy the old text and, by the string's own rule, take twice its
+    // old size (100 MB for a line of 50 MB instead of 75).
+    if (out.capacity() < room) std::string().swap(out);
+    out.resize(room);
     std::size_t put = 0;
     const auto makeRoom = [&](std::size_t size) {
         if (out.size() - put < size + 4) out.resize(2 * out.size() + size + 4);

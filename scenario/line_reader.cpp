@@ -83,6 +83,10 @@ bool LineReader::Next(std::string& line) {
     return found;
 }
 
+void LineReader::Release() {
+    if (carry.capacity() > buffer.size()) std::string().swap(carry);
+}
+
 bool LineReader::Next(std::string_view& line) {
     carry.clear();
     line = {};

@@ -57,6 +57,10 @@ public:
     // call.
     bool Next(std::string_view& line);
 
+    // The caller is done with the bytes of the line that Next returned last: the copy of a line
+    // longer than a chunk is let go now instead of being kept for the lines after it.
+    void Release();
+
     // The number of the line that Next returned last.
     std::uint64_t LineNumber() const { return lineNumber; }
 

@@ -132,8 +132,12 @@ public:
     // Keep is called in between.
     std::string_view Decode(std::string_view bytes, std::uint64_t number) {
         std::string& text = buffers[current];
+        // A buffer that a long line left behind is let go once the lines are short again.
+        if (text.capacity() > kLongLine && text.capacity() / 4 > bytes.size()) {
+            std::string().swap(text);
+        }
         // A line of ASCII only is the same text in UTF-8: normalising the bytes is all there is
-        // to do. The buffer only grows, so it is filled once.
+        // to do. The buffer is only made larger here, so it is filled once.
         if (text.size() < bytes.size()) text.resize(bytes.size());
         if (std::optional<std::size_t> length = NormaliseAscii(bytes, text.data())) {
             return std::string_view(text.data(), *length);
@@ -153,6 +157,8 @@ public:
     void Keep() { current = 1 - current; }
 
 private:
+    static constexpr std::size_t kLongLine = std::size_t{1} << 20;
+
     Cp932Decoder decoder;
     std::string buffers[2];
     int current = 0;
@@ -168,6 +174,7 @@ public:
         std::string_view bytes;
         while (reader.Next(bytes)) {
             const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
+            reader.Release();
             const std::string_view trimmed = Trim(line);
             // Blank lines and comments change nothing, not even previousLastField. The comment
             // test is two byte compares, not a call.
