@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,19 +78,19 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
 
     // Whether a row uses a name depends on the name alone, not on the row that set it: every
     // name is looked for at once in the texts in which a use is searched.
-    // Row numbers, not rows: a row is unpacked again only when its name is reported.
-    std::vector<std::size_t> settingRows;
-    std::vector<std::string_view> names;
+    // Row numbers, not rows or names: a row is unpacked again only when its name is reported.
+    // They fit in 32 bits, as the table holds at most 2,147,483,647 rows.
+    std::vector<std::uint32_t> settingRows;
+    NameFinder finder;
     for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
         if (!IsOneOf(tables.eventTable.Kind(index), kSettingKinds)) continue;
         const EventRow row = tables.eventTable[index];
         if (!row.variable.empty()) {
-            settingRows.push_back(index);
-            names.push_back(VariableName(row.variable));
+            settingRows.push_back(static_cast<std::uint32_t>(index));
+            finder.Add(VariableName(row.variable));
         }
     }
-    if (!names.empty()) {
-        NameFinder finder(names);
+    if (!settingRows.empty()) {
         std::array<bool, std::size(kKeywordUses)> keywordUsed{};
         for (const EventRow& row : tables.eventTable) {
             if (IsSettingKind(row)) {
@@ -112,14 +113,16 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
         };
         const std::vector<bool> found = finder.Found();
         for (std::size_t i = 0; i < settingRows.size(); ++i) {
-            if (found[i] || isKeywordUse(names[i])) continue;
+            if (found[i]) continue;
             const EventRow row = tables.eventTable[settingRows[i]];
+            const std::string_view name = VariableName(row.variable);
+            if (isKeywordUse(name)) continue;
             std::string entry;
             entry += row.eventName;
             entry += '\t';
             entry += row.eventTitle;
             entry += "\t変数名：";
-            entry += names[i];
+            entry += name;
             section.AddEntry(entry);
         }
     }

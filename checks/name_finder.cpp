@@ -16,26 +16,33 @@ std::uint64_t EdgeKey(std::uint32_t node, unsigned char byte) {
 
 }  // namespace
 
-NameFinder::NameFinder(std::span<const std::string_view> names)
+NameFinder::NameFinder()
     : nodes(1),
       edgeKeys(std::size_t{1} << kInitialSlotBits, kNoKey),
       edgeTargets(std::size_t{1} << kInitialSlotBits, kNone),
       slotShift(64 - kInitialSlotBits) {
     rootChildren.fill(kNone);
-    nameNodes.reserve(names.size());
-    for (std::string_view name : names) {
-        std::uint32_t node = 0;
-        for (char c : name) {
-            const auto byte = static_cast<unsigned char>(c);
-            std::uint32_t child = Child(node, byte);
-            node = child != kNone ? child : AddChild(node, byte);
-        }
-        nameNodes.push_back(node);
-    }
-    for (std::size_t byte = 0x80; byte < rootChildren.size(); ++byte) {
-        if (rootChildren[byte] != kNone) highRootBytes = true;
-    }
+}
 
+NameFinder::NameFinder(std::span<const std::string_view> names) : NameFinder() {
+    nameNodes.reserve(names.size());
+    for (std::string_view name : names) Add(name);
+}
+
+void NameFinder::Add(std::string_view name) {
+    if (linked) throw std::logic_error("NameFinder::Add after a search");
+    std::uint32_t node = 0;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::uint32_t child = Child(node, byte);
+        node = child != kNone ? child : AddChild(node, byte);
+    }
+    if (!name.empty() && static_cast<unsigned char>(name.front()) >= 0x80) highRootBytes = true;
+    nameNodes.push_back(node);
+}
+
+void NameFinder::Link() {
+    linked = true;
     // Failure links, shorter texts first: a node's link is found from its parent's.
     breadthOrder.reserve(nodes.size());
     breadthOrder.push_back(0);
@@ -63,6 +70,7 @@ NameFinder::NameFinder(std::span<const std::string_view> names)
 }
 
 void NameFinder::Search(std::string_view text) {
+    if (!linked) Link();
     nodes[0].reached = true;
     const char* at = text.data();
     const char* const end = at + text.size();

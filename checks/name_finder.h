@@ -13,9 +13,14 @@
 // time linear in the names' total length, each search time linear in the text's length.
 class NameFinder {
 public:
-    // The names are numbered as in the span; equal names share their finding. Empty names occur
-    // in every text.
+    // The names are numbered as in the span, or in the order of Add; equal names share their
+    // finding. Empty names occur in every text.
     explicit NameFinder(std::span<const std::string_view> names);
+    NameFinder();
+
+    // Adds a name, numbered after the ones before it. Every name is added before the first
+    // search.
+    void Add(std::string_view name);
 
     // Notes every name that occurs somewhere in text.
     void Search(std::string_view text);
@@ -34,6 +39,8 @@ private:
         bool reached = false;    // some text ended here, at some position, during a search
     };
 
+    // The failure links, made once all names are in.
+    void Link();
     std::uint32_t Child(std::uint32_t node, unsigned char byte) const;
     std::uint32_t AddChild(std::uint32_t node, unsigned char byte);
     void InsertEdge(std::uint64_t key, std::uint32_t target);
@@ -42,6 +49,7 @@ private:
     std::vector<Node> nodes;
     std::vector<std::uint32_t> nameNodes;     // the node where each name ends
     std::vector<std::uint32_t> breadthOrder;  // every node after the nodes of shorter texts
+    bool linked = false;
     std::array<std::uint32_t, 256> rootChildren;
     bool highRootBytes = false;  // some name starts with a byte of 0x80 or above
 
