@@ -62,9 +62,12 @@ void BuildReport(const ScenarioTables& tables, ReportText& report) {
     CheckSubordinateAsMaster(tables, report);
     CheckTradePortWithoutPartner(tables, report);
     CheckTradeShipsWithoutPort(tables, report);
-    SharedRouteEnds routeEnds;
-    CheckShiroWithoutRoute(tables, report, routeEnds);
-    CheckRouteGroups(tables, report, routeEnds);
+    {
+        // The route ends are numbered once for the two route checks, and let go after them.
+        SharedRouteEnds routeEnds;
+        CheckShiroWithoutRoute(tables, report, routeEnds);
+        CheckRouteGroups(tables, report, routeEnds);
+    }
     CheckSeaBaseWithoutWaterway(tables, report);
     CheckWarshipsWithoutWaterway(tables, report);
     CheckInitialAboveMaximum(tables, report);

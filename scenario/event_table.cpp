@@ -7,76 +7,95 @@
 
 namespace {
 
-// The columns of a record after its heading and kind numbers, in this order.
+// The columns a record may hold after its heading and kind numbers, in this order. The text of
+// a Message row comes first, so that the mask of such a row is one byte.
 constexpr std::string_view EventRow::*kPackedColumns[] = {
-    &EventRow::param1, &EventRow::param2,   &EventRow::param3,     &EventRow::param4,
-    &EventRow::param5, &EventRow::param6,   &EventRow::variable,   &EventRow::expression,
-    &EventRow::messageText,
+    &EventRow::messageText, &EventRow::param1,   &EventRow::param2,
+    &EventRow::param3,      &EventRow::param4,   &EventRow::param5,
+    &EventRow::param6,      &EventRow::variable, &EventRow::expression,
 };
+
+// Most numbers and texts are shorter than 128, so their length code is one byte: read here
+// without the loop of GetLength.
+const char* GetNumber(const char* in, std::size_t& number) {
+    number = static_cast<unsigned char>(*in);
+    if (number < 0x80) return in + 1;
+    return GetLength(in, number);
+}
+
+// Takes a packed text (its length, then its bytes) from in.
+const char* GetText(const char* in, std::string_view& text) {
+    std::size_t length;
+    in = GetNumber(in, length);
+    text = std::string_view(in, length);
+    return in + length;
+}
+
+std::size_t PackedSize(std::string_view text) { return LengthSize(text.size()) + text.size(); }
+
+char* PutText(std::string_view text, char* out) {
+    out = PutLength(text.size(), out);
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
 
 }  // namespace
 
 void EventTable::push_back(const EventRow& row) {
     // The rows of one event follow one another, so only the last heading is looked at.
-    if (headings.empty() || headings.back().name != row.eventName ||
-        headings.back().title != row.eventTitle) {
-        headings.push_back({texts->Keep(row.eventName), texts->Keep(row.eventTitle)});
+    if (headings.empty() || lastName != row.eventName || lastTitle != row.eventTitle) {
+        char* const heading = texts->Room(PackedSize(row.eventName) + PackedSize(row.eventTitle));
+        PutText(row.eventTitle, PutText(row.eventName, heading));
+        headings.push_back(heading);
+        GetText(GetText(heading, lastName), lastTitle);
     }
     auto kind = kindNumbers.find(row.kind);
     if (kind == kindNumbers.end()) {
         kinds.push_back(texts->Keep(row.kind));
-        kind = kindNumbers.emplace(kinds.back(), static_cast<std::uint32_t>(kinds.size() - 1))
-                   .first;
+        kind =
+            kindNumbers.emplace(kinds.back(), static_cast<std::uint32_t>(kinds.size() - 1)).first;
     }
-    const auto heading = static_cast<std::uint32_t>(headings.size() - 1);
-    std::size_t size = 2 * sizeof(std::uint32_t);
-    for (auto column : kPackedColumns) {
-        size += LengthSize((row.*column).size()) + (row.*column).size();
+    // A record holds its heading's and kind's numbers, a mask of the columns that are not
+    // empty, and those columns' texts: most rows leave several columns empty, a Message row
+    // all but one.
+    const std::size_t heading = headings.size() - 1;
+    std::size_t mask = 0;
+    std::size_t size = LengthSize(heading) + LengthSize(kind->second);
+    for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
+        const std::string_view text = row.*kPackedColumns[column];
+        if (text.empty()) continue;
+        mask |= std::size_t{1} << column;
+        size += PackedSize(text);
     }
+    size += LengthSize(mask);
     char* const record = texts->Room(size);
-    char* out = record;
-    std::memcpy(out, &heading, sizeof heading);
-    out += sizeof heading;
-    std::memcpy(out, &kind->second, sizeof kind->second);
-    out += sizeof kind->second;
-    for (auto column : kPackedColumns) {
-        const std::string_view text = row.*column;
-        out = PutLength(text.size(), out);
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
-        out += text.size();
+    char* out = PutLength(heading, record);
+    out = PutLength(kind->second, out);
+    out = PutLength(mask, out);
+    for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
+        if ((mask >> column & 1) != 0) out = PutText(row.*kPackedColumns[column], out);
     }
     records.push_back(record);
 }
 
 std::string_view EventTable::Kind(std::size_t index) const {
-    std::uint32_t kind;
-    std::memcpy(&kind, records[index] + sizeof(std::uint32_t), sizeof kind);
-    return kinds[kind];
+    std::size_t number;
+    const char* in = GetNumber(records[index], number);
+    GetNumber(in, number);
+    return kinds[number];
 }
 
 EventRow EventTable::operator[](std::size_t index) const {
-    const char* in = records[index];
-    std::uint32_t heading;
-    std::uint32_t kind;
-    std::memcpy(&heading, in, sizeof heading);
-    in += sizeof heading;
-    std::memcpy(&kind, in, sizeof kind);
-    in += sizeof kind;
     EventRow row;
-    row.eventName = headings[heading].name;
-    row.eventTitle = headings[heading].title;
-    row.kind = kinds[kind];
-    // Most texts are shorter than 128 bytes, so their length is one byte: read without the
-    // loop of GetLength.
-    for (auto column : kPackedColumns) {
-        std::size_t length = static_cast<unsigned char>(*in);
-        if (length < 0x80) {
-            ++in;
-        } else {
-            in = GetLength(in, length);
-        }
-        if (length != 0) row.*column = std::string_view(in, length);
-        in += length;
+    std::size_t number;
+    const char* in = GetNumber(records[index], number);
+    GetText(GetText(headings[number], row.eventName), row.eventTitle);
+    in = GetNumber(in, number);
+    row.kind = kinds[number];
+    std::size_t mask;
+    in = GetNumber(in, mask);
+    for (std::size_t column = 0; mask != 0; ++column, mask >>= 1) {
+        if ((mask & 1) != 0) in = GetText(in, row.*kPackedColumns[column]);
     }
     return row;
 }

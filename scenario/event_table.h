@@ -32,10 +32,10 @@ struct EventRow {
 
 // The event rows in file order. A scenario has many more event rows than any other kind, and
 // twelve views make 192 bytes a row, several times the line the row comes from: so each row
-// is packed into a record of its own, its texts one after another behind their lengths, and
-// the event's name and title (the same on every row of the event) and the kind (one of a few)
-// are kept once and named by number. Reading a row unpacks it into an EventRow whose views
-// stay valid as long as the table and its copies.
+// is packed into a record of its own, its texts that are not empty one after another behind
+// their lengths, and the event's name and title (the same on every row of the event) and the
+// kind (one of a few) are kept once and named by number. Reading a row unpacks it into an
+// EventRow whose views stay valid as long as the table and its copies.
 class EventTable {
 public:
     class Iterator {
@@ -80,14 +80,12 @@ private:
         for (; first != last; ++first) push_back(*first);
     }
 
-    struct Heading {
-        std::string_view name;
-        std::string_view title;
-    };
-
     std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
     std::vector<const char*> records;
-    std::vector<Heading> headings;
+    // Each event's name and title, packed one after the other; the last one also as views.
+    std::vector<const char*> headings;
+    std::string_view lastName;
+    std::string_view lastTitle;
     std::vector<std::string_view> kinds;
     std::unordered_map<std::string_view, std::uint32_t> kindNumbers;
 };
