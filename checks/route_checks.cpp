@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "checks/id_set.h"
@@ -15,82 +16,84 @@ namespace {
 // One mark per route row: the rows of the route group found so far.
 using RouteMarks = std::vector<bool>;
 
-// The route network: for each numbered end the rows that touch it, so that marking a route
-// group visits each row and each end a bounded number of times.
+// The route network as groups of ends: two ends are in one group when a chain of routes joins
+// them, which one pass over the routes finds (a union-find forest over the numbered ends, with
+// ranks and path halving). The routes of a castle's route group are then the rows whose ends are
+// in the castle's group: the same rows as a walk from the castle along the routes would mark,
+// without a list of each end's routes or a walk as deep as a long chain.
 class RouteNetwork {
 public:
     explicit RouteNetwork(const RouteEnds& routeEnds)
-        : numbers(routeEnds.Numbers()), ends(routeEnds.ByRow()) {
-        // The rows of end e are rowsAt[firstRow[e]] to rowsAt[firstRow[e + 1] - 1].
-        firstRow.assign(numbers.Size() + 1, 0);
-        for (const RouteEnds::Ends& route : ends) {
-            ++firstRow[route.a + 1];
-            if (route.b != route.a) ++firstRow[route.b + 1];
-        }
-        for (std::size_t end = 1; end < firstRow.size(); ++end) firstRow[end] += firstRow[end - 1];
-        // Shifted up by one, firstRow[e + 1] holds the first place of end e; it counts up as the
-        // rows of end e go in and ends at the first place of end e + 1, where it belongs. No
-        // second array of places is needed.
-        rowsAt.resize(firstRow.back());
-        for (std::size_t end = firstRow.size() - 1; end > 0; --end)
-            firstRow[end] = firstRow[end - 1];
-        for (std::uint32_t row = 0; row < ends.size(); ++row) {
-            rowsAt[firstRow[ends[row].a + 1]++] = row;
-            if (ends[row].b != ends[row].a) rowsAt[firstRow[ends[row].b + 1]++] = row;
-        }
+        : numbers(routeEnds), ends(routeEnds.ByRow()) {
+        parent.resize(numbers.Size());
+        for (std::uint32_t end = 0; end < parent.size(); ++end) parent[end] = end;
+        rank.assign(numbers.Size(), 0);
+        for (const RouteEnds::Ends& route : ends) Join(route.a, route.b);
     }
 
     // Marks every unmarked route that can be reached from the castle through unmarked routes.
-    // An explicit work list stands in for recursion, which a long route chain would take as
-    // deep as the routes are many; each end is expanded once.
+    // Called for both ends of the first route, with that route marked, it marks its whole
+    // route group, as the first call already has: the second marks nothing more.
     void MarkRouteGroup(std::string_view shiroId, RouteMarks& marks) {
-        const std::uint32_t start = numbers.Find(shiroId);
-        if (expanded.empty()) expanded.assign(numbers.Size(), false);
-        if (expanded[start]) return;
-        expanded[start] = true;
-        std::vector<std::uint32_t> work{start};
-        while (!work.empty()) {
-            const std::uint32_t end = work.back();
-            work.pop_back();
-            for (std::size_t i = firstRow[end]; i < firstRow[end + 1]; ++i) {
-                const std::size_t row = rowsAt[i];
-                if (marks[row]) continue;
-                marks[row] = true;
-                const std::uint32_t other = ends[row].a == end ? ends[row].b : ends[row].a;
-                if (!expanded[other]) {
-                    expanded[other] = true;
-                    work.push_back(other);
-                }
-            }
+        const std::uint32_t end = numbers.Find(shiroId);
+        if (end == IdSet::kAbsent) return;
+        const std::uint32_t group = Root(end);
+        if (group == markedGroup) return;
+        markedGroup = group;
+        for (std::size_t row = 0; row < ends.size(); ++row) {
+            if (!marks[row] && Root(ends[row].a) == group) marks[row] = true;
         }
     }
 
 private:
-    const IdSet& numbers;
+    std::uint32_t Root(std::uint32_t end) {
+        while (parent[end] != end) {
+            parent[end] = parent[parent[end]];
+            end = parent[end];
+        }
+        return end;
+    }
+
+    void Join(std::uint32_t a, std::uint32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a == b) return;
+        if (rank[a] < rank[b]) std::swap(a, b);
+        parent[b] = a;
+        if (rank[a] == rank[b]) ++rank[a];
+    }
+
+    static constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
+
+    const RouteEnds& numbers;
     const std::vector<RouteEnds::Ends>& ends;
-    // Row numbers fit in 32 bits (a table holds at most 2,147,483,647 rows); half the size of
-    // std::size_t is half the memory a long chain touches.
-    std::vector<std::uint32_t> firstRow;
-    std::vector<std::uint32_t> rowsAt;
-    std::vector<bool> expanded;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint8_t> rank;  // at most the logarithm of the number of ends
+    std::uint32_t markedGroup = kNoGroup;
 };
 
 }  // namespace
 
 // A network of n routes that hangs together has n + 1 ends at most, and a chain or a tree has
 // exactly that many: room for them is made once.
-RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size() + 1) {
+RouteEnds::RouteEnds(const ShiroConnectTable& routes) : routes(routes), numbers(routes.size() + 1) {
     ends.reserve(routes.size());
+    firstPlaces.reserve(routes.size() + 1);
+    const auto textOf = [this](std::uint32_t number) { return TextOf(number); };
     // A route often starts at a castle of the route before it, as in a chain of routes listed
     // in order: such an end takes its number from that row instead of from a lookup in the
     // table of a million ids, each a miss of the processor's caches.
-    const ShiroConnectRow* previous = nullptr;
-    const auto numberOf = [&](std::string_view id, std::uint64_t hash) {
-        if (previous != nullptr) {
-            if (byte_scan::SameText(id, previous->shiroA)) return ends.back().a;
-            if (byte_scan::SameText(id, previous->shiroB)) return ends.back().b;
+    const auto numberOf = [&](std::size_t row, std::uint32_t side, std::uint64_t hash) {
+        const std::string_view id = side == 0 ? routes[row].shiroA : routes[row].shiroB;
+        if (row > 0) {
+            if (byte_scan::SameText(id, routes[row - 1].shiroA)) return ends.back().a;
+            if (byte_scan::SameText(id, routes[row - 1].shiroB)) return ends.back().b;
         }
-        return numbers.Add(id, hash);
+        const std::uint32_t number = numbers.AddWith(id, hash, textOf);
+        if (number == firstPlaces.size()) {
+            firstPlaces.push_back(static_cast<std::uint32_t>(2 * row + side));
+        }
+        return number;
     };
     // The other ends are new more often than not. The rows go in batches: the hashes of a
     // batch's ends are taken and their slots fetched first, so that the misses of a batch
@@ -106,13 +109,21 @@ RouteEnds::RouteEnds(const ShiroConnectTable& routes) : numbers(routes.size() + 
             numbers.Prefetch(hashes[2 * i + 1]);
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const ShiroConnectRow& route = routes[first + i];
-            const std::uint32_t a = numberOf(route.shiroA, hashes[2 * i]);
-            const std::uint32_t b = numberOf(route.shiroB, hashes[2 * i + 1]);
+            const std::uint32_t a = numberOf(first + i, 0, hashes[2 * i]);
+            const std::uint32_t b = numberOf(first + i, 1, hashes[2 * i + 1]);
             ends.push_back({a, b});
-            previous = &route;
         }
     }
+}
+
+std::string_view RouteEnds::TextOf(std::uint32_t number) const {
+    const std::uint32_t place = firstPlaces[number];
+    const ShiroConnectRow& route = routes[place / 2];
+    return place % 2 == 0 ? route.shiroA : route.shiroB;
+}
+
+std::uint32_t RouteEnds::Find(std::string_view id) const {
+    return numbers.FindWith(id, [this](std::uint32_t number) { return TextOf(number); });
 }
 
 std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view shiroId) {
@@ -133,7 +144,7 @@ void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report,
     RequireRows(tables.shiroTable, kNoShiroLine);
     RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
-    const IdSet& ends = routeEnds.Of(tables.shiroConnectTable).Numbers();
+    const RouteEnds& ends = routeEnds.Of(tables.shiroConnectTable);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!ends.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
     }

@@ -21,13 +21,24 @@ public:
         std::uint32_t b;
     };
 
+    // The table must outlive the numbering.
     explicit RouteEnds(const ShiroConnectTable& routes);
-    const IdSet& Numbers() const { return numbers; }
+    // The number of the end with this id, or IdSet::kAbsent when no route ends there.
+    std::uint32_t Find(std::string_view id) const;
+    bool Contains(std::string_view id) const { return Find(id) != IdSet::kAbsent; }
+    // How many different ends there are, numbered from 0.
+    std::size_t Size() const { return numbers.Size(); }
     // The numbers of each row's shiroA and shiroB.
     const std::vector<Ends>& ByRow() const { return ends; }
 
 private:
+    // The id of an end by its number, from the row and side where it first stands: four bytes
+    // an end instead of a view of sixteen.
+    std::string_view TextOf(std::uint32_t number) const;
+
+    const ShiroConnectTable& routes;
     IdSet numbers;
+    std::vector<std::uint32_t> firstPlaces;  // 2 * row, plus 1 for shiroB
     std::vector<Ends> ends;
 };
 
