@@ -39,6 +39,26 @@ TEST(ShiroWithoutRouteTest, CastlesThatAreNoEndOfAnyRoute) {
     EXPECT_EQ(SectionLines(CheckShiroWithoutRoute, tables), kNone);
 }
 
+TEST(ShiroWithoutRouteTest, RoutesWithEndsOfTheirOwnAreAllFound) {
+    // Every route has two ends that no other route has: twice as many ends as routes, more than
+    // the numbering of the ends makes room for at first.
+    ScenarioTables tables;
+    constexpr std::size_t kRoutes = 5000;
+    for (std::size_t i = 0; i < kRoutes; ++i) {
+        const std::string_view p = tables.Keep(Numbered("P", i));
+        const std::string_view q = tables.Keep(Numbered("Q", i));
+        tables.shiroTable.push_back({.shiroId = p, .shiroName = "城"});
+        tables.shiroTable.push_back({.shiroId = q, .shiroName = "城"});
+        tables.shiroConnectTable.push_back({p, q, "LAND"});
+    }
+    tables.shiroTable.push_back({.shiroId = "P5000", .shiroName = "離れ城"});
+    tables.shiroTable.push_back({.shiroId = "Q", .shiroName = "無名"});
+    EXPECT_EQ(SectionLines(CheckShiroWithoutRoute, tables),
+              (std::vector<std::string>{"P5000\t離れ城", "Q\t無名"}));
+    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
+              (std::vector<std::string>{Finding("P0 城", "P1 城"), kMore}));
+}
+
 TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
     struct Case {
         const char* name;
