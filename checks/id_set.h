@@ -33,8 +33,8 @@ public:
 
     static std::uint64_t HashOf(std::string_view id);
     // Asks the processor to fetch the slot where the search for an id of this hash starts.
-    // Adding many ids that are new, each a miss of the caches in a large table, is several
-    // times faster when the slots of the next few are fetched while the current one is added.
+    // Adding many ids that are new, each a miss of the caches in a large table, is faster when
+    // the slots of the next few are fetched while the current one is added: the misses overlap.
     void Prefetch(std::uint64_t hash) const {
 #if defined(__GNUC__)
         __builtin_prefetch(slots.data() + (static_cast<std::size_t>(hash) & Mask()));
