@@ -1,6 +1,7 @@
 // The event rows, each packed into a record of its own.
 #include "scenario/event_table.h"
 
+#include <bit>
 #include <cstring>
 
 #include "scenario/packed_length.h"
@@ -72,8 +73,8 @@ void EventTable::push_back(const EventRow& row) {
     char* out = PutLength(heading, record);
     out = PutLength(kind->second, out);
     out = PutLength(mask, out);
-    for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
-        if ((mask >> column & 1) != 0) out = PutText(row.*kPackedColumns[column], out);
+    for (std::size_t left = mask; left != 0; left &= left - 1) {
+        out = PutText(row.*kPackedColumns[std::countr_zero(left)], out);
     }
     records.push_back(record);
 }
@@ -94,8 +95,9 @@ EventRow EventTable::operator[](std::size_t index) const {
     row.kind = kinds[number];
     std::size_t mask;
     in = GetNumber(in, mask);
-    for (std::size_t column = 0; mask != 0; ++column, mask >>= 1) {
-        if ((mask & 1) != 0) in = GetText(in, row.*kPackedColumns[column]);
+    // The columns that are there, lowest bit first.
+    for (; mask != 0; mask &= mask - 1) {
+        in = GetText(in, row.*kPackedColumns[std::countr_zero(mask)]);
     }
     return row;
 }
