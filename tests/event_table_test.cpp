@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -21,19 +23,15 @@ struct OwnedRow {
     }
 };
 
+// The twelve columns in one array, so that a row is compared whole.
+std::array<std::string_view, 12> Columns(const EventRow& row) {
+    return {row.eventName, row.eventTitle, row.kind,       row.param1,
+            row.param2,    row.param3,     row.param4,     row.param5,
+            row.param6,    row.variable,   row.expression, row.messageText};
+}
+
 void ExpectSameRow(const EventRow& actual, const OwnedRow& expected) {
-    EXPECT_EQ(actual.eventName, expected.eventName);
-    EXPECT_EQ(actual.eventTitle, expected.eventTitle);
-    EXPECT_EQ(actual.kind, expected.kind);
-    EXPECT_EQ(actual.param1, expected.param1);
-    EXPECT_EQ(actual.param2, expected.param2);
-    EXPECT_EQ(actual.param3, expected.param3);
-    EXPECT_EQ(actual.param4, expected.param4);
-    EXPECT_EQ(actual.param5, expected.param5);
-    EXPECT_EQ(actual.param6, expected.param6);
-    EXPECT_EQ(actual.variable, expected.variable);
-    EXPECT_EQ(actual.expression, expected.expression);
-    EXPECT_EQ(actual.messageText, expected.messageText);
+    EXPECT_EQ(Columns(actual), Columns(expected.View()));
 }
 
 TEST(EventTableTest, GivesBackEveryColumnOfEveryRow) {

@@ -16,6 +16,7 @@
 
 #include "checks/report_file.h"
 #include "checks/run_check.h"
+#include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
 #include "tests/test_support.h"
 
@@ -23,9 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCleanScenario = ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.snr");
-const std::string kCleanReport =
-    ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.expected.report");
 const std::string kEarlierReport = "the last good report\r\n";
 
 class RunCheckFaultTest : public testing::Test {

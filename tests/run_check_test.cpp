@@ -14,17 +14,13 @@
 #include "checks/run_check.h"
 #include "checks/viewer.h"
 #include "scenario/check_error.h"
+#include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scenario in which no check finds anything, and its report file.
-const std::string kCleanScenario = ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.snr");
-const std::string kCleanReport =
-    ReadFileBytes(fs::path(TEST_DATA_DIR) / "cli" / "clean.expected.report");
 
 class RunCheckTest : public testing::Test {
 protected:
