@@ -106,7 +106,7 @@ void AddLoneDaimyouAndBushou(ScenarioTables& tables) {
 // Castles C0 to C(castles - 1), each joined to the next. With split, the link before the last
 // is left out, so the last route forms a route group of its own and is the first route that the
 // group marking leaves unmarked.
-ScenarioTables BuildRouteChain(std::size_t castles, bool split) {
+ScenarioTables BuildBareChain(std::size_t castles, bool split) {
     ScenarioTables tables;
     AddLoneDaimyouAndBushou(tables);
     tables.shiroTable.reserve(castles);
@@ -123,11 +123,11 @@ ScenarioTables BuildRouteChain(std::size_t castles, bool split) {
     return tables;
 }
 
-ScenarioTables BuildRouteChainShape(std::size_t percent) {
-    return BuildRouteChain(Scaled(1'000'000, percent) + 1, false);
+ScenarioTables BuildBareChainShape(std::size_t percent) {
+    return BuildBareChain(Scaled(1'000'000, percent) + 1, false);
 }
-ScenarioTables BuildSplitRouteChainShape(std::size_t percent) {
-    return BuildRouteChain(Scaled(1'000'000, percent) + 1, true);
+ScenarioTables BuildSplitBareChainShape(std::size_t percent) {
+    return BuildBareChain(Scaled(1'000'000, percent) + 1, true);
 }
 
 // A maximum and an initial value that passes it perMille times in a thousand.
@@ -139,7 +139,7 @@ std::pair<std::int32_t, std::int32_t> MaxAndInitial(BenchRandom& random, std::si
 
 // 200,000 daimyo, castles and generals, with routes, trade ports, sea bases and vassal ties in
 // numbers that make every check that walks one table per row of another quadratic.
-ScenarioTables BuildManyCastlesShape(std::size_t percent) {
+ScenarioTables BuildAllTablesShape(std::size_t percent) {
     const std::size_t count = Scaled(200'000, percent);
     BenchRandom random(0x5EED0001);
     ScenarioTables tables;
@@ -290,7 +290,7 @@ EventRow MessageRow(std::string_view text) {
 // 200,000 rows that each set a variable of their own, half of the variables used in the
 // expression of another setting row, in a comparing row or in a message, half used nowhere,
 // and plain messages between them.
-ScenarioTables BuildManyVariablesShape(std::size_t percent) {
+ScenarioTables BuildSettingRowsShape(std::size_t percent) {
     const std::size_t settingRows = Scaled(200'000, percent);
     constexpr std::size_t kRowsPerEvent = 8;
     constexpr std::array<std::string_view, 3> kSettingKinds = {
@@ -352,18 +352,18 @@ ScenarioTables BuildManyVariablesShape(std::size_t percent) {
 }
 
 constexpr BenchShape kShapes[] = {
-    {"route-chain", "1,000,000-route chain C0-C1-...-C1000000, one daimyo, one general",
-     BuildRouteChainShape},
-    {"route-chain-split",
+    {"bare-chain", "1,000,000-route chain C0-C1-...-C1000000, one daimyo, one general",
+     BuildBareChainShape},
+    {"bare-chain-split",
      "the same chain without the link before the last: two route groups, found at the last row",
-     BuildSplitRouteChainShape},
-    {"castles",
+     BuildSplitBareChainShape},
+    {"all-tables",
      "200,000 daimyo, castles and generals; about 250,000 routes, 200,000 trade port entries, "
      "40,000 ties, 60,000 FUSEN members",
-     BuildManyCastlesShape},
-    {"variables",
+     BuildAllTablesShape},
+    {"setting-rows",
      "200,000 variable-setting event rows, half of the variables used elsewhere, plus messages",
-     BuildManyVariablesShape},
+     BuildSettingRowsShape},
 };
 
 // One line of scenario text: fields joined by ",", ended by CR LF.

@@ -8,6 +8,9 @@
 # RUNS (default 5) timed rounds, in which the three commands take turns, follow one warm-up
 # round; SIZES (default "10 100 400") are the realistic scenarios' sizes in MB; SHAPES=no
 # leaves out the pathological shapes. Files already in the folder are used again. Run by hand, never in CI.
+# After the table it prints the machine and, where valgrind is installed and INSTRUCTIONS is not
+# "no", the instructions callgrind counts for a whole run of realistic-10: the lines that
+# bench/README.md shows with the table.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -98,3 +101,22 @@ if [ "$shapes" = yes ]; then
     for name in route-chain castles variables long-message; do row "$name"; done
 fi
 rm -f "$folder/peak" "$folder/check.times" "$folder/iconv.times" "$folder/cat.times"
+
+# The machine the table was measured on, and the tree: a build of uncommitted changes says so.
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+memory=$(awk '/^MemTotal/ { printf "%.0f", $2 / 1048576 }' /proc/meminfo)
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:FILEPATH=//p' "$build/CMakeCache.txt")
+echo
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, rounds: $runs; $cpu," \
+    "$(nproc) processors, $memory GiB of memory; $("$compiler" --version | head -1);" \
+    "load average at the end $(cut -d ' ' -f 1-3 /proc/loadavg)."
+
+if [ "${INSTRUCTIONS:-yes}" != no ] && command -v valgrind >/dev/null; then
+    instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$check" \
+        -o "$folder/realistic-10.report" "$folder/realistic-10.snr" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : //p')
+    awk -v n="$instructions" 'BEGIN {
+        printf "Instructions of a whole run of realistic-10 (callgrind): %.0f million.\n", n / 1e6 }'
+fi
