@@ -121,17 +121,20 @@ std::string DescriptorName(int descriptor) {
 // so that a link (to a report kept elsewhere, or one left dangling) is never itself replaced.
 std::filesystem::path FileToReplace(const std::filesystem::path& named) {
     std::filesystem::path path = named;
-    for (int links = 0; links <= kMaxLinks; ++links) {
+    for (int links = 0;; ++links) {
         std::error_code error;
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
             return path;
+        }
+        if (links == kMaxLinks) {
+            FailToWriteReport(named,
+                              std::make_error_code(std::errc::too_many_symbolic_link_levels));
         }
         std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) FailToWriteReport(named, error);
         // A relative target is relative to the link's folder; an absolute one replaces the path.
         path = path.parent_path() / target;
     }
-    FailToWriteReport(named, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 // Decides where the report goes before the scenario is read, so that a report that would land
@@ -241,8 +244,8 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name("");
     CLI::Option* output = app.add_option("-o,--output", reportFile,
-                                         "レポートを標準出力ではなく REPORT に書きます（check.txt "
-                                         "と同じ Shift_JIS のバイト列。- なら標準出力へ）")
+                                         "レポートを REPORT に check.txt と同じ Shift_JIS "
+                                         "のバイト列で書きます（- なら標準出力へ）")
                               ->option_text("REPORT");
     app.set_help_flag("-h,--help", "この説明を表示して終了します");
     app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
