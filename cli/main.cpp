@@ -1,20 +1,31 @@
 // horomine-check: checks one scenario file from the command line and prints or saves the report.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "checks/report.h"
 #include "checks/report_file.h"
 #include "checks/run_check.h"
 #include "scenario/check_error.h"
+#include "scenario/os_error.h"
 #include "scenario/scenario_reader.h"
+#include "scenario/text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -23,33 +34,194 @@ constexpr int kNoFinding = 0;
 constexpr int kFindings = 1;
 constexpr int kFailure = 2;
 
-// Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
-void WriteToStandardOutput(const std::string& bytes) {
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+// As many links as Linux follows in one path before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+[[noreturn]] void FailToWriteReport(const std::filesystem::path& path,
+                                    const std::error_code& error) {
+    throw CheckError("レポートファイル「" + PathText(path) + "」に書き込めません：" +
+                     DescribeOsError(error));
+}
+
+// Which file a path or a descriptor is, whatever names lead to it: two names of one file (a hard
+// link, a symbolic link, /dev/stdout) give the same identity.
 #ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
+struct FileIdentity {
+    DWORD volume = 0;
+    ULONGLONG index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> HandleIdentity(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) |
+                            information.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<FileIdentity> identity = HandleIdentity(handle);
+    CloseHandle(handle);
+    return identity;
+}
+
+std::optional<FileIdentity> IdentityOf(int descriptor) {
+    intptr_t handle = _get_osfhandle(descriptor);
+    if (handle == -1) return std::nullopt;
+    return HandleIdentity(reinterpret_cast<HANDLE>(handle));
+}
+#else
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// errno tells why there is none.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOf(int descriptor) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
 #endif
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        throw CheckError("レポートを標準出力に書き込めません。");
+
+// Where the report goes.
+struct Destination {
+    enum Kind {
+        kDescriptor,  // standard output or error as the shell opened it, appending or not
+        kDevice,      // a device or pipe, written into
+        kFile,        // a file, replaced whole
+    };
+    Kind kind = kDescriptor;
+    int descriptor = kStandardOutput;
+    std::filesystem::path path;
+    // Standard output without -o shows the UTF-8 text; -o always gives check.txt's bytes.
+    bool utf8 = false;
+};
+
+std::string DescriptorName(int descriptor) {
+    return descriptor == kStandardError ? "標準エラー出力" : "標準出力";
+}
+
+// The file that -o names: where its chain of symbolic links ends, even where nothing is there yet,
+// so that a link (to a report kept elsewhere, or one left dangling) is never itself replaced.
+std::filesystem::path FileToReplace(const std::filesystem::path& named) {
+    std::filesystem::path path = named;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return path;
+        }
+        if (links == kMaxLinks) {
+            FailToWriteReport(named,
+                              std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        }
+        std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) FailToWriteReport(named, error);
+        // A relative target is relative to the link's folder; an absolute one replaces the path.
+        path = path.parent_path() / target;
     }
 }
 
-// The file that -o replaces: where a symbolic link leads, as cp would write, so that a link such
-// as /dev/stdout is never itself replaced.
-std::filesystem::path FileToReplace(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
-    std::filesystem::path target = std::filesystem::canonical(path, error);
-    return error ? path : target;
-}
-
-// -o REPORT: a device or pipe gets the bytes; a file is replaced as check.txt is.
-void WriteReportFile(const std::filesystem::path& path, const std::string& bytes) {
+// Decides where the report goes before the scenario is read, so that a report that would land
+// on the scenario, or a link loop, fails the run before anything is written.
+Destination FindDestination(const std::optional<std::string>& report,
+                            const std::filesystem::path& scenario) {
+    const std::optional<FileIdentity> scenarioFile = IdentityOf(scenario);
+    Destination destination;
+    if (!report || *report == "-") {
+        destination.utf8 = !report;
+        if (scenarioFile && IdentityOf(kStandardOutput) == scenarioFile) {
+            throw CheckError("標準出力がシナリオファイル「" + PathText(scenario) +
+                             "」と同じファイルです。");
+        }
+        return destination;
+    }
+    const std::filesystem::path path(*report);
+    errno = 0;
+    const std::optional<FileIdentity> reportFile = IdentityOf(path);
+    if (!reportFile) {
+        std::error_code error = LastOsError();
+        if (error == std::errc::too_many_symbolic_link_levels) FailToWriteReport(path, error);
+    } else {
+        if (reportFile == scenarioFile) {
+            throw CheckError("レポートファイル「" + PathText(path) + "」はシナリオファイル「" +
+                             PathText(scenario) + "」と同じファイルです。");
+        }
+        // Standard output or error named as a file (/dev/stdout, /proc/self/fd/1, or the file
+        // the shell opened for it): writing into the descriptor keeps what the shell's >> or
+        // the other writers of that file put there, where replacing the file would lose it.
+        for (int descriptor : {kStandardOutput, kStandardError}) {
+            if (IdentityOf(descriptor) == reportFile) {
+                destination.descriptor = descriptor;
+                return destination;
+            }
+        }
+    }
     std::error_code ignored;
     if (IsDeviceOrPipe(std::filesystem::status(path, ignored))) {
-        WriteIntoDevice(path, bytes);
+        destination.kind = Destination::kDevice;
+        destination.path = path;
     } else {
-        WriteFileAtomically(FileToReplace(path), bytes);
+        destination.kind = Destination::kFile;
+        destination.path = FileToReplace(path);
+    }
+    return destination;
+}
+
+// Writes bytes at the descriptor's own position (its end, where it was opened for appending).
+void WriteIntoDescriptor(int descriptor, std::string_view bytes) {
+    constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+#ifdef _WIN32
+    _setmode(descriptor, _O_BINARY);
+#endif
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min(bytes.size(), kMaxPiece);
+#ifdef _WIN32
+        const long long written = _write(descriptor, bytes.data(), static_cast<unsigned>(piece));
+#else
+        const ssize_t written = write(descriptor, bytes.data(), piece);
+#endif
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw CheckError("レポートを" + DescriptorName(descriptor) + "に書き込めません：" +
+                             DescribeOsError(LastOsError()));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void WriteReport(const Destination& destination, const ReportText& report) {
+    if (destination.utf8) {
+        // Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
+        WriteIntoDescriptor(destination.descriptor, report.text);
+        WriteIntoDescriptor(destination.descriptor, kLineBreak);
+        return;
+    }
+    switch (destination.kind) {
+        case Destination::kDescriptor:
+            WriteIntoDescriptor(destination.descriptor, EncodeReport(report));
+            break;
+        case Destination::kDevice:
+            WriteIntoDevice(destination.path, EncodeReport(report));
+            break;
+        case Destination::kFile:
+            WriteFileAtomically(destination.path, EncodeReport(report));
+            break;
     }
 }
 
@@ -59,6 +231,10 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // Messages and the report on standard output are UTF-8.
     SetConsoleOutputCP(CP_UTF8);
+#else
+    // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
+    // which ends the run as a failure with status 2, instead of a signal that ends it silently.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     CLI::App app{"カザリオンのシナリオファイルを整合性チェックし、レポートを出力します。",
                  "horomine-check"};
@@ -68,8 +244,8 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name("");
     CLI::Option* output = app.add_option("-o,--output", reportFile,
-                                         "レポートを標準出力ではなく REPORT に書きます（check.txt "
-                                         "と同じ Shift_JIS のバイト列）")
+                                         "レポートを REPORT に check.txt と同じ Shift_JIS "
+                                         "のバイト列で書きます（- なら標準出力へ）")
                               ->option_text("REPORT");
     app.set_help_flag("-h,--help", "この説明を表示して終了します");
     app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
@@ -83,23 +259,25 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "使い方が正しくありません：" << error.what() << '\n'
+        std::cerr << "使い方が正しくありません：" << EscapeUnprintable(error.what()) << '\n'
                   << "使い方は horomine-check --help で表示できます。\n";
         return kFailure;
     }
 
     try {
-        ScenarioTables tables = ReadScenario(std::filesystem::path(scenario));
+        const std::filesystem::path scenarioPath(scenario);
+        const Destination destination = FindDestination(
+            output->count() == 0 ? std::nullopt : std::optional<std::string>(reportFile),
+            scenarioPath);
+        ScenarioTables tables = ReadScenario(scenarioPath);
         ReportText report;
         BuildReport(tables, report);
-        if (output->count() == 0) {
-            WriteToStandardOutput(report.text + std::string(kLineBreak));
-        } else {
-            WriteReportFile(reportFile, EncodeReport(report));
-        }
+        WriteReport(destination, report);
         return report.hasEntryLines ? kFindings : kNoFinding;
     } catch (const std::exception& error) {
-        std::cerr << FailureMessage(DescribeFailure(error), "\n") << '\n';
+        // Escaped again, so that no text of a library's (a path in a filesystem error) can put
+        // bytes on standard error that are not UTF-8.
+        std::cerr << FailureMessage(EscapeUnprintable(DescribeFailure(error)), "\n") << '\n';
         return kFailure;
     }
 }

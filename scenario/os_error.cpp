@@ -30,6 +30,7 @@ constexpr Phrase kPhrases[] = {
     {std::errc::file_exists, "同じ名前のファイルがすでにあります"},
     {std::errc::directory_not_empty, "フォルダーが空ではありません"},
     {std::errc::file_too_large, "ファイルが大きすぎます"},
+    {std::errc::broken_pipe, "パイプの読み出し側が閉じられました"},
 };
 
 }  // namespace

@@ -94,7 +94,63 @@ std::string_view FirstCharacter(std::string_view text) {
     return text.substr(0, std::min(length, text.size()));
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text (the table of
+// well-formed byte sequences of the Unicode standard: no overlong forms, no surrogates, nothing
+// above U+10FFFF), or 0 where none starts there.
+std::size_t Utf8CharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < secondLow || byte(1) > secondHigh) return 0;
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xBF) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string EscapeUnprintable(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const unsigned char lead = static_cast<unsigned char>(text[0]);
+        std::size_t length = lead < 0x20 || lead == 0x7F ? 0 : Utf8CharacterLength(text);
+        if (length == 0) {
+            // One byte at a time, so that a good character right after a bad byte is kept.
+            constexpr char kDigits[] = "0123456789ABCDEF";
+            result += "\\x";
+            result += kDigits[lead >> 4];
+            result += kDigits[lead & 0x0F];
+            length = 1;
+        } else {
+            result.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return result;
+}
+
 std::string PathText(const std::filesystem::path& path) {
     std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return EscapeUnprintable(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }

@@ -1,0 +1,157 @@
+#!/bin/sh
+# Runs horomine-check on the places a report can go, given as a shell gives them: standard output
+# or error named as a file, the scenario under its own or another name, dangling and looping
+# links, a closed pipe, names whose bytes are no text. Each case runs twice in a folder of its own;
+# each run is held to its exit status, its standard error, the folder's entries (nothing else may
+# appear) and the scenario's bytes, and after both runs the file the case is about is compared
+# byte for byte, so that a run which spoils the next one shows too.
+# Usage: cli_report_paths.sh TOOL DATA_DIR WORK_DIR
+set -u
+LC_ALL=C
+export LC_ALL
+rm -rf "$3" && mkdir -p "$3" || exit 1
+# Absolute, since every case runs in a folder of its own.
+tool=$(realpath "$1") && data=$(realpath "$2") && work=$(realpath "$3") || exit 1
+report=$data/clean.expected.report
+failures=0
+
+# A name whose bytes are not UTF-8, as Linux allows.
+odd=$(printf 'r\377\376.txt')
+# A scenario whose report (a line for each of 50,000 castles without a route) is far larger than
+# a pipe's buffer, so that the writer is still writing when the reader has gone.
+big=$work/big.snr
+awk '{ print } /^Shiro \{/ { for (i = 1; i <= 50000; i++) printf "\tX%d, x, HIRAJIRO, 5, 5, " \
+    "100, 100, 1000, 1000, 10, 10, 1, 1,NO, 0, 0,NO, 0, 0, D01\r\n", i }' \
+    "$data/clean.snr" > "$big" || exit 1
+export tool odd big
+
+fail() {
+    printf '%s: %s\n' "$name" "$1" >&2
+    failures=$((failures + 1))
+}
+
+# Starts case $1 in an empty folder of its own that holds scenario.snr, a copy of clean.snr, then
+# runs the shell commands $2 there.
+begin() {
+    name=$1
+    mkdir "$work/$name" && cp "$data/clean.snr" "$work/$name/scenario.snr" &&
+        cd "$work/$name" && eval "$2" || exit 1
+}
+
+# The folder's entries on one line, sorted; a link as NAME->TARGET.
+entries() {
+    find . -mindepth 1 \( -type l -printf '%P->%l\n' -o -printf '%P\n' \) | sort |
+        tr '\n' ' ' | sed 's/ $//'
+}
+
+# same_bytes FILE PART...: FILE holds exactly the bytes of the PART files, one after another.
+same_bytes() {
+    file=$1
+    shift
+    cat "$@" > "$work/$name.expected"
+    cmp -s "$file" "$work/$name.expected" || fail "$file is not the bytes of $*"
+}
+
+# run STATUS MESSAGE ENTRIES COMMAND: runs the shell command COMMAND twice, and expects after each
+# run the exit status STATUS, nothing on the standard output it did not send elsewhere, on
+# standard error the failure heading and MESSAGE (nothing where MESSAGE is empty), the folder's
+# ENTRIES, and scenario.snr as it was.
+run() {
+    if [ -n "$2" ]; then
+        printf 'チェックに失敗しました。\n%s\n' "$2" > "$work/$name.expected-err"
+    else
+        : > "$work/$name.expected-err"
+    fi
+    for round in 1 2; do
+        sh -c "$4" > "$work/$name.out" 2> "$work/$name.err" < /dev/null
+        status=$?
+        [ "$status" = "$1" ] || fail "run $round: exit status $status, expected $1"
+        [ -s "$work/$name.out" ] && fail "run $round: on standard output: $(cat "$work/$name.out")"
+        cmp -s "$work/$name.err" "$work/$name.expected-err" ||
+            fail "run $round: on standard error: $(cat "$work/$name.err")"
+        [ "$(entries)" = "$3" ] || fail "run $round: the folder holds $(entries)"
+        cmp -s scenario.snr "$data/clean.snr" || fail "run $round: the scenario was changed"
+    done
+}
+
+# appends NAME ARGUMENTS: standard output or error, however named, receives the report after
+# what the shell's >> file already held, once for each run.
+appends() {
+    begin "$1" 'printf "what the log held\r\n" > log && cp log "$work/$name.earlier"'
+    run 0 "" "log scenario.snr" "\"\$tool\" $2"
+    same_bytes log "$work/$name.earlier" "$report" "$report"
+}
+appends stdout-device-appends '-o /dev/stdout scenario.snr >> log'
+appends stderr-device-appends '-o /dev/stderr scenario.snr 2>> log'
+appends stdout-descriptor-appends '-o /proc/self/fd/1 scenario.snr >> log'
+appends stderr-descriptor-appends '-o /proc/self/fd/2 scenario.snr 2>> log'
+appends dash-appends '-o - scenario.snr >> log'
+appends file-open-as-stdout-appends '-o log scenario.snr >> log'
+
+# fails NAME SETUP ARGUMENTS MESSAGE: fails with MESSAGE, and the folder and every file in it stay
+# exactly as SETUP left them.
+fails() {
+    begin "$1" "$2"
+    before=$(entries)
+    find . -type f -exec cat {} + > "$work/$name.before"
+    run 2 "$4" "$before" "\"\$tool\" $3"
+    find . -type f -exec cat {} + > "$work/$name.after"
+    same_bytes "$work/$name.after" "$work/$name.before"
+}
+same="はシナリオファイル「scenario.snr」と同じファイルです。"
+fails report-is-the-scenario '' '-o scenario.snr scenario.snr' \
+    "レポートファイル「scenario.snr」$same"
+fails report-is-a-hard-link-of-the-scenario 'ln scenario.snr other.snr' \
+    '-o other.snr scenario.snr' "レポートファイル「other.snr」$same"
+fails report-is-a-symbolic-link-to-the-scenario 'ln -s scenario.snr other.snr' \
+    '-o other.snr scenario.snr' "レポートファイル「other.snr」$same"
+fails report-is-the-scenario-through-a-folder 'mkdir sub' '-o sub/../scenario.snr scenario.snr' \
+    "レポートファイル「sub/../scenario.snr」$same"
+fails stdout-device-is-the-scenario '' '-o /dev/stdout scenario.snr >> scenario.snr' \
+    "レポートファイル「/dev/stdout」$same"
+fails stdout-is-the-scenario '' 'scenario.snr >> scenario.snr' \
+    "標準出力がシナリオファイル「scenario.snr」と同じファイルです。"
+fails dash-is-the-scenario '' '-o - scenario.snr >> scenario.snr' \
+    "標準出力がシナリオファイル「scenario.snr」と同じファイルです。"
+loop="に書き込めません：シンボリックリンクが多すぎます（Too many levels of symbolic links）"
+fails link-to-itself 'ln -s loop loop' '-o loop scenario.snr' "レポートファイル「loop」$loop"
+fails links-to-each-other 'ln -s b a && ln -s a b' '-o a scenario.snr' "レポートファイル「a」$loop"
+fails report-folder-name-is-no-text '' '-o "$odd/report.txt" scenario.snr' \
+    "レポートファイル「r\\xFF\\xFE.txt/report.txt」に書き込めません：ファイルまたはフォルダーが見つかりません（No such file or directory）"
+fails scenario-name-is-no-text '' '"$odd"' \
+    "シナリオファイル「r\\xFF\\xFE.txt」を開けません：ファイルまたはフォルダーが見つかりません（No such file or directory）"
+
+# creates NAME SETUP ARGUMENTS ENTRIES FILE: the report lands in FILE, a file that SETUP did not
+# make, and the folder then holds ENTRIES.
+creates() {
+    begin "$1" "$2"
+    run 0 "" "$4" "\"\$tool\" $3"
+    same_bytes "$5" "$report"
+}
+creates dangling-link-names-the-file 'ln -s target.txt report.txt' '-o report.txt scenario.snr' \
+    'report.txt->target.txt scenario.snr target.txt' target.txt
+creates dangling-chain-names-its-last-file 'ln -s b.txt a.txt && ln -s target.txt b.txt' \
+    '-o a.txt scenario.snr' 'a.txt->b.txt b.txt->target.txt scenario.snr target.txt' target.txt
+creates dangling-link-leads-from-its-own-folder 'mkdir out && ln -s target.txt out/report.txt' \
+    '-o out/report.txt scenario.snr' 'out out/report.txt->target.txt out/target.txt scenario.snr' \
+    out/target.txt
+creates name-that-is-no-text '' '-o "$odd" scenario.snr' "$odd scenario.snr" "$odd"
+
+# closes NAME ARGUMENTS MESSAGE: the reader of standard output goes after one byte; the run
+# fails with status 2 and MESSAGE on standard error.
+closes() {
+    begin "$1" ''
+    run 2 "$3" "scenario.snr" \
+        "{ \"\$tool\" $2; echo \$? > ../$1.status; } | head -c 1 > /dev/null; exit \$(cat ../$1.status)"
+}
+pipe="レポートを標準出力に書き込めません：パイプの読み出し側が閉じられました（Broken pipe）"
+closes closed-pipe '"$big"' "$pipe"
+closes closed-pipe-named-as-stdout '-o /dev/stdout "$big"' "$pipe"
+closes closed-pipe-as-dash '-o - "$big"' "$pipe"
+closes closed-pipe-on-stdout-and-stderr '"$big" 2>&1' ""
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed checks" >&2
+    exit 1
+fi
+echo "every report path behaved"
