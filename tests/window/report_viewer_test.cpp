@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -57,7 +58,8 @@ private slots:
     // Run under a Japanese locale too, where the installed families go by their Japanese names.
     void reportKeepsItsColumns() {
         if (QLocale::system().language() == QLocale::Japanese) {
-            QVERIFY(QFontDatabase::families().contains(QString::fromUtf8("IPAゴシック")));
+            QVERIFY2(QFontDatabase::families().contains(QString::fromUtf8("IPAゴシック")),
+                     "IPA Gothic goes by its Japanese name");
         }
         TempFolder temp;
         fs::path report = temp.Path() / "check.txt";
@@ -77,10 +79,9 @@ private slots:
             const QString text = block.text();
             int columns = 0;
             for (int position = 0; position < text.size(); ++position) {
-                QChar character = text[position];
-                columns = character == u'\t'
-                              ? (columns / 8 + 1) * 8
-                              : columns + static_cast<int>(Cp932(QString(character).toStdString()).size());
+                const std::string bytes = Cp932(QString(text[position]).toStdString());
+                columns = bytes == "\t" ? (columns / 8 + 1) * 8
+                                        : columns + static_cast<int>(bytes.size());
                 qreal x = line.cursorToX(position + 1) - line.cursorToX(0);
                 QVERIFY2(std::abs(x - columns * column) < 0.5,
                          qPrintable(QStringLiteral("%1: column %2 at %3 pixels, not %4")
