@@ -191,6 +191,14 @@ private slots:
                                                       .arg(screenArea.height())));
     }
 
+    void windowShownAgainStaysWhereItWasPut() {
+        form->show();
+        form->move(10, 20);
+        form->hide();
+        form->show();
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(10, 20));
+    }
+
     void checkRejectsWhatNamesNoFile_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
