@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -80,6 +82,27 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     return button;
 }
 
+// Whether the font's half-width characters all have one width and its full-width ones twice
+// that, each drawn by the font itself.
+bool HasFixedWidths(const QFont& font) {
+    // The font database's fixed-pitch flag is no help here: fontconfig calls most Japanese
+    // fixed-width fonts "dual-width", and the flag is set only for single-width ones.
+    static const QString kHalfWidth = QStringLiteral("0iW* -|｡ｱ");
+    static const QString kFullWidth = QString::fromUtf8("一＊あ■　");
+    QFontMetricsF metrics(font);
+    qreal width = metrics.horizontalAdvance(kHalfWidth.front());
+    if (width <= 0) return false;
+    // Half and full width are each rounded to the font engine's 64ths of a pixel.
+    auto hasWidth = [&metrics](QChar character, qreal expected) {
+        return metrics.inFont(character) &&
+               std::abs(metrics.horizontalAdvance(character) - expected) <= 1.0 / 64;
+    };
+    return std::all_of(kHalfWidth.begin(), kHalfWidth.end(),
+                       [&](QChar character) { return hasWidth(character, width); }) &&
+           std::all_of(kFullWidth.begin(), kFullWidth.end(),
+                       [&](QChar character) { return hasWidth(character, 2 * width); });
+}
+
 }  // namespace
 
 Form1::Form1(WindowEnvironment& environment, QWidget* parent)
@@ -121,8 +144,7 @@ Form1::Form1(WindowEnvironment& environment, QWidget* parent)
 }
 
 void Form1::Form_Load() {
-    // The outer size, frame included, is centred on the whole screen. (An X11 window manager
-    // adds its frame only after the window is shown, so there the size is the client area's.)
+    // The outer size, frame included, is centred on the whole screen.
     QRect screenArea = screen()->geometry();
     QSize outer = frameGeometry().size();
     double left = (screenArea.width() - outer.width()) / 2.0;
@@ -169,10 +191,23 @@ void Form1::Form_OLEDragDrop(const QMimeData& data) {
 
 void Form1::txtPath_OLEDragDrop(const QMimeData& data) { Form_OLEDragDrop(data); }
 
+bool Form1::event(QEvent* event) {
+    // An X11 window manager puts its frame around the window only after it is mapped; it is
+    // known by the time the window is first painted, moved or activated.
+    bool mayShowFrame = event->type() == QEvent::Paint || event->type() == QEvent::Move ||
+                        event->type() == QEvent::WindowActivate;
+    if (awaitingFrame && mayShowFrame && frameGeometry() != geometry()) {
+        awaitingFrame = false;
+        Form_Load();
+    }
+    return QWidget::event(event);
+}
+
 void Form1::showEvent(QShowEvent* event) {
     if (!loaded) {
         loaded = true;
         Form_Load();
+        awaitingFrame = frameGeometry() == geometry();
     }
     QWidget::showEvent(event);
 }
@@ -220,21 +255,32 @@ void Form1::Inform(const char* message) {
                             QString::fromUtf8(message));
 }
 
-QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize) {
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize,
+                   FontPitch pitch) {
+    auto sized = [pointSize](QFont font) {
+        font.setPointSizeF(pointSize);
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        return font;
+    };
+    auto fontOf = [&sized](const QString& family) {
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        return sized(font);
+    };
+    auto fits = [&](const QString& family) {
+        return pitch == FontPitch::Any || HasFixedWidths(fontOf(family));
+    };
     QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
-    QString family = installed.isEmpty() ? QString() : installed.first();
     for (const char* name : preferred) {
-        if (installed.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
-            family = QString::fromUtf8(name);
-            break;
-        }
+        QString family = QString::fromUtf8(name);
+        if (installed.contains(family, Qt::CaseInsensitive) && fits(family)) return fontOf(family);
     }
-    QFont font = QApplication::font();
-    if (!family.isEmpty()) font.setFamily(family);
-    font.setPointSizeF(pointSize);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    return font;
+    for (const QString& family : installed) {
+        if (fits(family)) return fontOf(family);
+    }
+    return sized(pitch == FontPitch::Fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                           : QApplication::font());
 }
 
 QFont WindowFont() {

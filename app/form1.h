@@ -31,7 +31,8 @@ class Form1 : public QWidget {
 public:
     explicit Form1(WindowEnvironment& environment, QWidget* parent = nullptr);
 
-    // Centres the window on its screen; runs once, before the window is first shown.
+    // Centres the window's frame on its screen: when the window is first shown, and once more
+    // when a window manager that frames it only later (as on X11) has put its frame around it.
     void Form_Load();
     void cmdBrowse_Click();
     void cmdCheck_Click();
@@ -50,6 +51,7 @@ public:
     QFileDialog* dlgMain;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -62,11 +64,24 @@ private:
     WindowEnvironment& environment;
     ReportText reportText;
     bool loaded = false;
+    // Shown before its frame was known: the frame still has to be centred when it comes.
+    bool awaitingFrame = false;
 };
 
-// The first of the preferred families that is installed with Japanese glyphs, otherwise any
-// installed Japanese family, at the given size in normal weight.
-QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize);
+// The widths a font's characters must have.
+enum class FontPitch {
+    Any,
+    // Every half-width character one width and every full-width one twice that, so that text
+    // laid out in columns of characters stays in its columns.
+    Fixed,
+};
+
+// The first of the preferred families that is installed with Japanese glyphs and the pitch,
+// otherwise any such installed family, at the given size in normal weight. The choice goes by
+// the fonts themselves: a family's name depends on the desktop's language. With no such family,
+// the system's fixed-width font for FontPitch::Fixed and the application's font otherwise.
+QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize,
+                   FontPitch pitch = FontPitch::Any);
 
 // The font of the window and its controls: "ＭＳ Ｐゴシック" 11.25 pt where it is installed,
 // otherwise an installed Japanese font, so that every caption has its glyphs.

@@ -1,6 +1,7 @@
 // The report viewer of systems without Notepad: a CP932 report shown read-only in a window.
 #include "app/report_viewer.h"
 
+#include <QFontMetricsF>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -42,7 +43,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 // A fixed-width Japanese font, as a text viewer shows a report whose columns are TABs.
 QFont ViewerFont() {
     return JapaneseFont(
-        {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP", "BIZ UDGothic"}, 11);
+        {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP", "BIZ UDGothic"}, 11,
+        FontPitch::Fixed);
 }
 
 }  // namespace
@@ -69,7 +71,8 @@ ReportViewer::ReportViewer(const std::filesystem::path& reportPath) {
     // Lines are shown whole, as the report has them; long ones scroll sideways.
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // A TAB reaches the next multiple of eight characters, as in Notepad.
-    setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    // The character's width is fractional at most sizes; rounded, eight of them miss the column.
+    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setPlainText(DecodeReportText(ReadWholeFile(reportPath)));
     resize(800, 600);

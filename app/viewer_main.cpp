@@ -9,16 +9,19 @@
 #include "app/report_viewer.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    UseJapaneseQtTexts(application);
-    QApplication::setFont(WindowFont());
+    // Before the application, which cannot be made without a display.
     if (argc != 2) {
         std::fputs("使い方：horomine-report-viewer REPORT\n", stderr);
         return 2;
     }
+    // The argument is taken as the system gave it, byte for byte, before Qt reads the command
+    // line for options of its own.
+    const std::filesystem::path reportPath(argv[1]);
+    QApplication application(argc, argv);
+    UseJapaneseQtTexts(application);
+    QApplication::setFont(WindowFont());
     try {
-        // The argument is taken as the system gave it, byte for byte.
-        ReportViewer viewer{std::filesystem::path(argv[1])};
+        ReportViewer viewer{reportPath};
         viewer.showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {

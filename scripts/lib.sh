@@ -30,6 +30,20 @@ ensure_window_packages() {
     ensure_packages qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
 }
 
+# What the window tests need beyond the build: a virtual X server with a window manager, for
+# the window's frame, and the Japanese locale, under which the fonts go by their Japanese names.
+ensure_window_test_packages() {
+    ensure_packages xvfb openbox x11-utils locales
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen ||
+            echo 'ja_JP.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+        "${sudo[@]}" locale-gen >/dev/null
+    fi
+}
+
 # Build and test jobs: HOROMINE_JOBS when set, else one per processor.
 jobs() {
     if [ -n "${HOROMINE_JOBS:-}" ]; then

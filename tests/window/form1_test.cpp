@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -166,12 +168,35 @@ private slots:
         }
     }
 
+    // Also run on X11 with a window manager, which frames the window only after it is shown.
     void windowIsCentredWhenLoaded() {
         form->show();
+        if (QGuiApplication::platformName() == u"xcb") {
+            QTRY_VERIFY(form->frameGeometry() != form->geometry());
+        }
         QRect screenArea = form->screen()->geometry();
-        QRect outer = form->frameGeometry();
-        QCOMPARE(outer.left() - screenArea.left(), (screenArea.width() - outer.width()) / 2);
-        QCOMPARE(outer.top() - screenArea.top(), (screenArea.height() - outer.height()) / 2);
+        auto offCentre = [&] {
+            QRect outer = form->frameGeometry();
+            return std::max(std::abs(outer.left() - screenArea.left() -
+                                     (screenArea.width() - outer.width()) / 2.0),
+                            std::abs(outer.top() - screenArea.top() -
+                                     (screenArea.height() - outer.height()) / 2.0));
+        };
+        QTRY_VERIFY2(offCentre() <= 1, qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                                      .arg(form->frameGeometry().left())
+                                                      .arg(form->frameGeometry().top())
+                                                      .arg(form->frameGeometry().width())
+                                                      .arg(form->frameGeometry().height())
+                                                      .arg(screenArea.width())
+                                                      .arg(screenArea.height())));
+    }
+
+    void windowShownAgainStaysWhereItWasPut() {
+        form->show();
+        form->move(10, 20);
+        form->hide();
+        form->show();
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(10, 20));
     }
 
     void checkRejectsWhatNamesNoFile_data() {

@@ -1,7 +1,15 @@
 // The report viewer: a CP932 report decoded and shown read-only.
 #include "app/report_viewer.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLocale>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -45,6 +53,44 @@ private slots:
         QCOMPARE(viewer.toPlainText(), Shown(ReadFileBytes(kDataFolder / "findings.expected.txt")));
         QCOMPARE(viewer.windowTitle(), QString::fromUtf8("check.txt - ほろみねチェッカー"));
         QVERIFY(viewer.isReadOnly());
+    }
+
+    // Run under a Japanese locale too, where the installed families go by their Japanese names.
+    void reportKeepsItsColumns() {
+        if (QLocale::system().language() == QLocale::Japanese) {
+            QVERIFY2(QFontDatabase::families().contains(QString::fromUtf8("IPAゴシック")),
+                     "IPA Gothic goes by its Japanese name");
+        }
+        TempFolder temp;
+        fs::path report = temp.Path() / "check.txt";
+        WriteFileBytes(report, ReadFileBytes(kDataFolder / "findings.expected.report"));
+        ReportViewer viewer(report);
+        QVERIFY(QFontDatabase::writingSystems(QFontInfo(viewer.font()).family())
+                    .contains(QFontDatabase::Japanese));
+        const qreal column = QFontMetricsF(viewer.font()).horizontalAdvance(QLatin1Char(' '));
+        QCOMPARE(viewer.tabStopDistance(), 8 * column);
+
+        // A character takes as many columns as its CP932 bytes (the asterisk rules and the
+        // half-width kana one, kanji and "■" two), and a TAB reaches the next multiple of eight.
+        QTextDocument* document = viewer.document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block);
+            QTextLine line = block.layout()->lineAt(0);
+            const QString text = block.text();
+            int columns = 0;
+            for (int position = 0; position < text.size(); ++position) {
+                const std::string bytes = Cp932(QString(text[position]).toStdString());
+                columns = bytes == "\t" ? (columns / 8 + 1) * 8
+                                        : columns + static_cast<int>(bytes.size());
+                qreal x = line.cursorToX(position + 1) - line.cursorToX(0);
+                QVERIFY2(std::abs(x - columns * column) < 0.5,
+                         qPrintable(QStringLiteral("%1: column %2 at %3 pixels, not %4")
+                                        .arg(text)
+                                        .arg(columns)
+                                        .arg(x)
+                                        .arg(columns * column)));
+            }
+        }
     }
 
     void everyLineEndIsOneBreak() {
