@@ -284,8 +284,11 @@ QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSiz
 }
 
 QFont WindowFont() {
-    return JapaneseFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP",
-                         "IPAGothic", "Yu Gothic UI", "Meiryo UI", "Meiryo"},
+    // Families are listed under their Japanese names in a Japanese locale, under their English
+    // names elsewhere: both are looked for.
+    return JapaneseFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPA Pゴシック", "IPAPGothic",
+                         "Noto Sans CJK JP", "IPAゴシック", "IPAGothic", "Yu Gothic UI",
+                         "Meiryo UI", "Meiryo"},
                         11.25);
 }
 
