@@ -321,15 +321,31 @@ TEST(LocatedBaselineTest, ReadsTheFileItNames) {
     WriteFileBytes(file, FindingsJson("a.snr", earlier));
     EXPECT_EQ(ReadBaseline(file).Count(5, "T01\t港"), 1U);
 
-    const std::filesystem::path missing = folder.Path() / "missing.json";
-    try {
-        ReadBaseline(missing);
-        ADD_FAILURE() << "no error";
-    } catch (const CheckError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "ベースライン「" + missing.string() +
-                      "」を開けません：ファイルまたはフォルダーが見つかりません"
-                      "（No such file or directory）");
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::string message;
+    };
+    const std::string folderText = folder.Path().string();
+    const Case kCases[] = {
+        {"missing", folder.Path() / "missing.json",
+         "ベースライン「" + folderText +
+             "/missing.json」を開けません：ファイルまたはフォルダーが見つかりません"
+             "（No such file or directory）"},
+#ifndef _WIN32
+        // A folder opens on Linux and fails only when it is read.
+        {"a folder", folder.Path(),
+         "ベースライン「" + folderText + "」を読み込めません：フォルダーです（Is a directory）"},
+#endif
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadBaseline(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
     }
 }
 
