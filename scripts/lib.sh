@@ -20,7 +20,7 @@ ensure_packages() {
 
 # The packages every build needs.
 ensure_build_packages() {
-    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev
+    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev nlohmann-json3-dev
     ensure_window_packages
 }
 

@@ -1,0 +1,352 @@
+// Located findings: the section names against the report and the README, the JSON and editor
+// formats of findings and failures, and the baseline.
+#include "checks/located_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "checks/located_baseline.h"
+#include "checks/missing_tables.h"
+#include "checks/report.h"
+#include "scenario/check_error.h"
+#include "scenario/scenario_reader.h"
+#include "tests/check_test_support.h"
+#include "tests/clean_scenario.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Findings in three sections, added out of order, with texts that JSON must escape.
+LocatedFindings SmallModel() {
+    LocatedFindings findings;
+    findings.Add(20, 3, "BGM設定が2回設定されています");
+    findings.Add(1, 12, "D01\t甲\"家\"");
+    findings.Add(8, 40,
+                 "城S01 一之城　の属する経路グループと城S09 九之城　の属する経路グループ"
+                 "が接続していません。");
+    findings.Add(1, 14, "D02\t乙家\\");
+    return findings;
+}
+
+// The error that reading the scenario ends with, or none.
+std::exception_ptr FailureOfScenario(std::string_view utf8) {
+    try {
+        ReadScenarioBytes(Cp932(utf8));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+RunFailure RunFailureOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return DescribeRunFailure(e);
+    }
+}
+
+TEST(LocatedFindingsTest, HeadingsAreThoseTheReportWrites) {
+    const Check report = [](const ScenarioTables& tables, ReportText& sections) {
+        ReportText full;
+        BuildReport(tables, full);
+        // The title block holds no empty line; the first one opens section 1.
+        sections.text = full.text.substr(full.text.find("\r\n\r\n"));
+    };
+    const std::vector<Section> sections = SectionsOf(report, ReadScenarioBytes(kCleanScenario));
+    ASSERT_EQ(sections.size(), kSectionNames.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(sections[i].heading, kSectionNames[i].heading);
+    }
+}
+
+TEST(LocatedFindingsTest, TitlesAreTheReadmesListOfChecks) {
+    std::ifstream readme(std::filesystem::path(TEST_DATA_DIR) / ".." / ".." / "README.md");
+    ASSERT_TRUE(readme);
+    std::vector<std::string> items;
+    for (std::string line; std::getline(readme, line);) items.push_back(line);
+    for (std::size_t i = 0; i < kSectionNames.size(); ++i) {
+        // The list's item, up to any remark in brackets that is no part of the title.
+        const std::string item = std::to_string(i + 1) + ". " + std::string(kSectionNames[i].title);
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const std::string& line) {
+            return line == item || line.starts_with(item + "（");
+        }));
+    }
+}
+
+TEST(LocatedFindingsTest, KeepsReportOrderAndRejectsNumbersOfNoSection) {
+    const LocatedFindings findings = SmallModel();
+    const std::vector<LocatedFinding> expected = {
+        {1, 12, "D01\t甲\"家\""},
+        {1, 14, "D02\t乙家\\"},
+        {8, 40,
+         "城S01 一之城　の属する経路グループと城S09 九之城　の属する経路グループ"
+         "が接続していません。"},
+        {20, 3, "BGM設定が2回設定されています"},
+    };
+    EXPECT_EQ(findings.All(), expected);
+    EXPECT_EQ(findings.InSection(1).size(), 2U);
+    EXPECT_TRUE(findings.InSection(2).empty());
+    EXPECT_TRUE(findings.HasFindings());
+    EXPECT_FALSE(LocatedFindings().HasFindings());
+
+    LocatedFindings more;
+    for (int section : {0, 21}) {
+        SCOPED_TRACE(section);
+        try {
+            more.Add(section, 1, "x");
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "指摘の項目番号" + std::to_string(section) + "は1から20の範囲にありません。");
+        }
+    }
+    EXPECT_FALSE(more.HasFindings());
+}
+
+TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
+    const std::string document = FindingsJson("シナリオ/a b.snr", SmallModel());
+    ASSERT_FALSE(document.starts_with("\xEF\xBB\xBF"));
+    ASSERT_TRUE(document.ends_with("}\n"));
+    // TAB, quote and backslash escaped as JSON escapes them, the Japanese kept as UTF-8.
+    EXPECT_NE(document.find(R"("text": "D01\t甲\"家\"")"), std::string::npos) << document;
+    EXPECT_NE(document.find(R"("text": "D02\t乙家\\")"), std::string::npos) << document;
+
+    Json expected = {{"scenario", "シナリオ/a b.snr"}, {"status", "findings"}};
+    Json sections = Json::array();
+    for (int number = 1; number <= kSectionCount; ++number) {
+        Json findings = Json::array();
+        if (number == 1) {
+            findings = Json::array({{{"line", 12}, {"text", "D01\t甲\"家\""}},
+                                    {{"line", 14}, {"text", "D02\t乙家\\"}}});
+        } else if (number == 8) {
+            findings = Json::array({{{"line", 40},
+                                     {"text",
+                                      "城S01 一之城　の属する経路グループと城S09 九之城　の"
+                                      "属する経路グループが接続していません。"}}});
+        } else if (number == 20) {
+            findings = Json::array({{{"line", 3}, {"text", "BGM設定が2回設定されています"}}});
+        }
+        sections.push_back(
+            {{"number", number},
+             {"heading", kSectionNames[static_cast<std::size_t>(number - 1)].heading},
+             {"findings", findings}});
+    }
+    expected["sections"] = sections;
+    // Ordered objects compare key by key in order, so the keys' order is held too.
+    EXPECT_EQ(Json::parse(document), expected);
+
+    const Json clean = Json::parse(FindingsJson("a.snr", LocatedFindings()));
+    EXPECT_EQ(clean["status"], "clean");
+    ASSERT_EQ(clean["sections"].size(), 20U);
+    EXPECT_EQ(clean["sections"][18]["findings"], Json::array());
+}
+
+TEST(LocatedFindingsTest, GnuLinesNameTheScenarioLineSectionAndTitle) {
+    EXPECT_EQ(FindingsGnuLines("dir/a.snr", SmallModel()),
+              "dir/a.snr:12: [1] 城がない大名: D01 甲\"家\"\n"
+              "dir/a.snr:14: [1] 城がない大名: D02 乙家\\\n"
+              "dir/a.snr:40: [8] 経路グループが接続されていない内容: 城S01 一之城　の属する経路グ"
+              "ループと城S09 九之城　の属する経路グループが接続していません。\n"
+              "dir/a.snr:3: [20] BGM の重複設定: BGM設定が2回設定されています\n");
+    EXPECT_EQ(FindingsGnuLines("a.snr", LocatedFindings()), "");
+}
+
+TEST(LocatedFindingsTest, FailuresInBothFormats) {
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        const char* json;
+        const char* gnu;
+    };
+    const Case kCases[] = {
+        {"a line too short",
+         FailureOfScenario("StartYear: 1560\r\nShiro {\r\n\tS01, 城, a\r\n}\r\n"),
+         R"({
+  "scenario": "a.snr",
+  "status": "failed",
+  "failure": {
+    "message": "3行目：城（Shiro）の行にはフィールドが20個必要ですが、3個しかありません。",
+    "line": 3
+  }
+}
+)",
+         "a.snr:3: エラー: 城（Shiro）の行にはフィールドが20個必要ですが、3個しかありません。\n"},
+        {"no line concerned", std::make_exception_ptr(CheckError(std::string(kNoDaimyouLine))),
+         R"({
+  "scenario": "a.snr",
+  "status": "failed",
+  "failure": {
+    "message": "シナリオに大名（Daimyou）の行が一つもありません。",
+    "line": null
+  }
+}
+)",
+         "a.snr: エラー: シナリオに大名（Daimyou）の行が一つもありません。\n"},
+        {"not a CheckError", std::make_exception_ptr(std::bad_alloc()),
+         R"({
+  "scenario": "a.snr",
+  "status": "failed",
+  "failure": {
+    "message": "メモリが足りません。",
+    "line": null
+  }
+}
+)",
+         "a.snr: エラー: メモリが足りません。\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.error);
+        const RunFailure failure = RunFailureOf(c.error);
+        EXPECT_EQ(FailureJson("a.snr", failure), c.json);
+        EXPECT_EQ(FailureGnuLine("a.snr", failure), c.gnu);
+    }
+}
+
+TEST(LocatedFindingsTest, FailureAtALineKeepsItsTextAndLine) {
+    try {
+        FailAtLine(12, "何か");
+        ADD_FAILURE() << "no error";
+    } catch (const CheckError& error) {
+        EXPECT_EQ(std::string(error.what()), "12行目：何か");
+        EXPECT_EQ(error.LineNumber(), 12U);
+    }
+    // A description that does not start with its own line keeps all of its text.
+    EXPECT_EQ(FailureGnuLine("a.snr", {"何か", 12}), "a.snr:12: エラー: 何か\n");
+}
+
+TEST(LocatedFindingsTest, ScenarioBytesThatAreNoTextLeaveAValidDocument) {
+    const std::filesystem::path scenario(std::string("dir/\xFF\xFE.snr"));
+    for (const std::string& document :
+         {FindingsJson(scenario, SmallModel()), FailureJson(scenario, {"何か", std::nullopt})}) {
+        const Json parsed = Json::parse(document);  // throws on a byte that is not UTF-8
+        const std::string shown = parsed["scenario"];
+        EXPECT_TRUE(shown.starts_with("dir/") && shown.ends_with(".snr")) << shown;
+        EXPECT_EQ(shown.find('\xFF'), std::string::npos);
+    }
+}
+
+TEST(LocatedBaselineTest, ExcusesEachEarlierFindingOnce) {
+    LocatedFindings earlier;
+    earlier.Add(1, 12, "D01\t甲家");
+    earlier.Add(7, 30, "S05\t岩浦城");
+    earlier.Add(19, 80, "Flag");
+    const Baseline baseline = ParseBaseline(FindingsJson("a.snr", earlier), "base.json");
+
+    LocatedFindings now;
+    now.Add(1, 15, "D01\t甲家");    // moved three lines down: still excused
+    now.Add(7, 33, "S05\t岩浦城");  // excused
+    now.Add(7, 90, "S05\t岩浦城");  // the same text once more than before: shown
+    now.Add(9, 33, "S05\t岩浦城");  // the same text in another section: shown
+    now.Add(19, 81, "Flag2");       // new: shown
+    const LocatedFindings shown = LeaveOutBaseline(now, baseline);
+    const std::vector<LocatedFinding> expected = {
+        {7, 90, "S05\t岩浦城"},
+        {9, 33, "S05\t岩浦城"},
+        {19, 81, "Flag2"},
+    };
+    EXPECT_EQ(shown.All(), expected);
+    EXPECT_TRUE(shown.HasFindings());
+
+    EXPECT_FALSE(LeaveOutBaseline(earlier, baseline).HasFindings());
+    EXPECT_EQ(LeaveOutBaseline(earlier, Baseline()).All(), earlier.All());
+}
+
+TEST(LocatedBaselineTest, RejectsWhatIsNoFindingsDocument) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"empty", "", "ファイルが空です。"},
+        {"not JSON", "{\"sections\": [}", "15バイト目で JSON として読めなくなります。"},
+        {"text after the document", "{\"sections\": []} x",
+         "18バイト目で JSON として読めなくなります。"},
+        {"no object", "[]", "JSON のオブジェクトではありません。"},
+        {"a failed run", FailureJson("a.snr", {"メモリが足りません。", std::nullopt}),
+         "失敗したチェックの出力で、指摘の一覧（\"sections\"）がありません。"},
+        {"no sections", "{\"status\": \"clean\"}", "\"sections\" の配列がありません。"},
+        {"sections no array", "{\"sections\": {}}", "\"sections\" の配列がありません。"},
+        {"section no object", "{\"sections\": [1]}",
+         "sections の1番目がオブジェクトではありません。"},
+        {"no number", "{\"sections\": [{\"number\": 1, \"findings\": []}, {\"findings\": []}]}",
+         "sections の2番目に1から20の整数の \"number\" がありません。"},
+        {"number of no section", "{\"sections\": [{\"number\": 21, \"findings\": []}]}",
+         "sections の1番目に1から20の整数の \"number\" がありません。"},
+        {"number not whole", "{\"sections\": [{\"number\": 1.5, \"findings\": []}]}",
+         "sections の1番目に1から20の整数の \"number\" がありません。"},
+        {"number too large",
+         "{\"sections\": [{\"number\": 18446744073709551615, \"findings\": []}]}",
+         "sections の1番目に1から20の整数の \"number\" がありません。"},
+        {"no findings", "{\"sections\": [{\"number\": 1}]}",
+         "sections の1番目に \"findings\" の配列がありません。"},
+        {"finding no object", "{\"sections\": [{\"number\": 1, \"findings\": [\"D01\"]}]}",
+         "sections の1番目の findings の1番目がオブジェクトではありません。"},
+        {"finding without text",
+         "{\"sections\": [{\"number\": 3, \"findings\": [{\"text\": \"a\"}, {\"line\": 4}]}]}",
+         "sections の1番目の findings の2番目に文字列の \"text\" がありません。"},
+        {"text no string",
+         "{\"sections\": [{\"number\": 3, \"findings\": [{\"line\": 4, \"text\": 4}]}]}",
+         "sections の1番目の findings の1番目に文字列の \"text\" がありません。"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseBaseline(c.bytes, "dir/base.json");
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("ベースライン「dir/base.json」は --format json の出力として読め"
+                                  "ません：") +
+                          c.reason);
+        }
+    }
+}
+
+TEST(LocatedBaselineTest, ReadsTheFileItNames) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "base.json";
+    LocatedFindings earlier;
+    earlier.Add(5, 9, "T01\t港");
+    WriteFileBytes(file, FindingsJson("a.snr", earlier));
+    EXPECT_EQ(ReadBaseline(file).Count(5, "T01\t港"), 1U);
+
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::string message;
+    };
+    const std::string folderText = folder.Path().string();
+    const Case kCases[] = {
+        {"missing", folder.Path() / "missing.json",
+         "ベースライン「" + folderText +
+             "/missing.json」を開けません：ファイルまたはフォルダーが見つかりません"
+             "（No such file or directory）"},
+#ifndef _WIN32
+        // A folder opens on Linux and fails only when it is read.
+        {"a folder", folder.Path(),
+         "ベースライン「" + folderText + "」を読み込めません：フォルダーです（Is a directory）"},
+#endif
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadBaseline(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+}  // namespace
