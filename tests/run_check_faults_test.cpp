@@ -15,6 +15,7 @@
 #endif
 
 #include "checks/report_file.h"
+#include "checks/report_file_test_seam.h"
 #include "checks/run_check.h"
 #include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
@@ -164,7 +165,7 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         {
-            ScopedWriteFault fault(c.fault);
+            ScopedReportWriteSeam seam({.fault = c.fault});
             ExpectFailureThatKeepsTheEarlierReport(ReportFailure(c.reason));
         }
         ExpectNextRunWorks();
