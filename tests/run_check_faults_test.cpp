@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -204,7 +205,10 @@ TEST_F(RunCheckFaultTest, ReportThatIsALinkIsReplacedAndWhereItLeadsIsLeftAlone)
 class RunCheckPermissionFaults : public RunCheckFaultTest {
 protected:
     void SetUp() override {
-        if (geteuid() == 0) GTEST_SKIP() << "root is not denied by chmod";
+        if (geteuid() != 0) return;
+        // Started to be seen as an ordinary user, a run as root shows nothing and must not pass.
+        if (std::getenv("HOROMINE_AS_A_USER") != nullptr) FAIL() << "runs as root";
+        GTEST_SKIP() << "root is not denied by chmod";
     }
 };
 
