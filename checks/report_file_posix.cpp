@@ -248,14 +248,8 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Write(std::string_view bytes) {
-    State& s = *state;
-    while (!bytes.empty()) {
-        ssize_t written = write(s.descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            FailToWrite(s.target, LastOsError());
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (std::error_code error = WriteAll(state->descriptor, bytes)) {
+        FailToWrite(state->target, error);
     }
 }
 

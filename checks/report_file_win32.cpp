@@ -29,6 +29,17 @@ std::wstring WidePath(const std::filesystem::path& path) {
     return L"\\\\?\\" + wide;
 }
 
+// Writes all of bytes to the open file; the error of the write that failed, if any.
+std::error_code WriteAllTo(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return LastError();
+        bytes.remove_prefix(written);
+    }
+    return {};
+}
+
 // Marks the open file to be deleted when its last handle closes, or takes that mark away.
 bool SetDeleteOnClose(HANDLE handle, bool deleteOnClose) {
     FILE_DISPOSITION_INFO disposition = {};
@@ -81,14 +92,8 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Write(std::string_view bytes) {
-    State& s = *state;
-    while (!bytes.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
-        DWORD written = 0;
-        if (!WriteFile(s.handle, bytes.data(), chunk, &written, nullptr)) {
-            FailToWrite(s.target, LastError());
-        }
-        bytes.remove_prefix(written);
+    if (std::error_code error = WriteAllTo(state->handle, bytes)) {
+        FailToWrite(state->target, error);
     }
 }
 
@@ -129,13 +134,7 @@ void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) 
     HANDLE device = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (device == INVALID_HANDLE_VALUE) FailToWrite(path, LastError());
-    std::error_code error;
-    while (!bytes.empty() && !error) {
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
-        DWORD written = 0;
-        if (!WriteFile(device, bytes.data(), chunk, &written, nullptr)) error = LastError();
-        bytes.remove_prefix(written);
-    }
+    std::error_code error = WriteAllTo(device, bytes);
     if (!CloseHandle(device) && !error) error = LastError();
     if (error) FailToWrite(path, error);
 }
