@@ -144,6 +144,20 @@ struct ReplacementFile::State {
     FileSizeSignalIgnored fileSizeSignal;
     TemporaryNameCleanup cleanup;
 
+    State() = default;
+    // Also when the constructor of ReplacementFile fails half-way.
+    ~State() {
+        if (descriptor >= 0) close(descriptor);
+        if (!temporaryName.empty() && !renamed) {
+            SignalsHeld held;
+            unlinkat(folder, temporaryName.c_str(), 0);
+            cleanup.Disarm();
+        }
+        if (folder >= 0) close(folder);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     void OpenFolder() {
         std::filesystem::path parent = target.parent_path();
         const char* folderPath = parent.empty() ? "." : parent.c_str();
@@ -236,16 +250,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     if (exists && S_ISREG(existing.st_mode)) s.KeepAttributes(existing);
 }
 
-ReplacementFile::~ReplacementFile() {
-    State& s = *state;
-    if (s.descriptor >= 0) close(s.descriptor);
-    if (!s.temporaryName.empty() && !s.renamed) {
-        SignalsHeld held;
-        unlinkat(s.folder, s.temporaryName.c_str(), 0);
-        s.cleanup.Disarm();
-    }
-    if (s.folder >= 0) close(s.folder);
-}
+ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(std::string_view bytes) {
     if (std::error_code error = WriteAll(state->descriptor, bytes)) {

@@ -58,6 +58,15 @@ struct ReplacementFile::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool named = false;  // the temporary is no longer marked for deletion
     bool renamed = false;
+
+    State() = default;
+    // Also when the constructor of ReplacementFile fails half-way.
+    ~State() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        if (!temporaryPath.empty() && !renamed) DeleteFileW(temporaryPath.c_str());
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
@@ -72,12 +81,14 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     MeetFault(WriteFault::kCreate, target);
     std::filesystem::path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = folder / std::filesystem::path(TemporaryName());
-        s.temporaryPath = WidePath(candidate);
-        s.handle = CreateFileW(s.temporaryPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (s.handle != INVALID_HANDLE_VALUE) break;
-        if (GetLastError() != ERROR_FILE_EXISTS) FailToWrite(target, LastError());
+        std::wstring candidate = WidePath(folder / std::filesystem::path(TemporaryName()));
+        s.handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (s.handle != INVALID_HANDLE_VALUE) {
+            s.temporaryPath = candidate;
+            break;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (s.handle == INVALID_HANDLE_VALUE) FailToWrite(target, LastError());
     // Until it is complete, the system deletes the file when its handle closes, however the
@@ -85,11 +96,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     SetDeleteOnClose(s.handle, true);
 }
 
-ReplacementFile::~ReplacementFile() {
-    State& s = *state;
-    if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
-    if (!s.renamed) DeleteFileW(s.temporaryPath.c_str());
-}
+ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(std::string_view bytes) {
     if (std::error_code error = WriteAllTo(state->handle, bytes)) {
