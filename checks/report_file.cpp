@@ -73,7 +73,8 @@ void ReplaceWith(const std::filesystem::path& path,
     produce([&](std::string_view bytes) {
         const ReportWriteSeam* seam = ActiveSeam();
         if (seam && seam->fault && seam->fault->step == WriteFault::kWrite) {
-            std::size_t room = seam->fault->bytesBeforeFailure - std::min(written, seam->fault->bytesBeforeFailure);
+            std::size_t room = seam->fault->bytesBeforeFailure -
+                               std::min(written, seam->fault->bytesBeforeFailure);
             if (bytes.size() > room) {
                 file.Write(bytes.substr(0, room));
                 FailToWrite(path, seam->fault->error);
@@ -128,9 +129,7 @@ void MeetFault(WriteFault::Step step, const std::filesystem::path& target) {
     }
 }
 
-ScopedReportWriteSeam::ScopedReportWriteSeam(ReportWriteSeam seam) {
-    activeSeam = std::move(seam);
-}
+ScopedReportWriteSeam::ScopedReportWriteSeam(ReportWriteSeam seam) { activeSeam = std::move(seam); }
 ScopedReportWriteSeam::~ScopedReportWriteSeam() { activeSeam.reset(); }
 
 std::size_t ReportPieceSize() { return kPieceSize; }
@@ -154,8 +153,7 @@ std::filesystem::path ReportPath(const std::filesystem::path& programFolder) {
 
 std::string EncodeReport(const ReportText& report) {
     std::string bytes;
-    ProduceReport(report, ReportEncoding::kCp932,
-                  [&](std::string_view piece) { bytes += piece; });
+    ProduceReport(report, ReportEncoding::kCp932, [&](std::string_view piece) { bytes += piece; });
     return bytes;
 }
 
@@ -164,9 +162,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report) {
-    ReplaceWith(path, [&](const PieceSink& sink) {
-        ProduceReport(report, ReportEncoding::kCp932, sink);
-    });
+    ReplaceWith(
+        path, [&](const PieceSink& sink) { ProduceReport(report, ReportEncoding::kCp932, sink); });
 }
 
 void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,

@@ -38,7 +38,8 @@ std::error_code WriteAll(int descriptor, std::string_view bytes);
 void CheckReplaceable(const std::filesystem::path& target,
                       const std::filesystem::file_status& status);
 
-// A short name for a temporary file that no other file is likely to have: ".hc-1a2b3c4d5e6f7a8b.tmp".
+// A short name for a temporary file that no other file is likely to have:
+// ".hc-1a2b3c4d5e6f7a8b.tmp".
 std::string TemporaryName();
 
 // The seam of the tests, or none.

@@ -135,7 +135,7 @@ std::filesystem::file_status StatusOf(const struct stat& status) {
 
 struct ReplacementFile::State {
     std::filesystem::path target;
-    std::string name;      // target's name in its folder
+    std::string name;  // target's name in its folder
     int folder = -1;
     bool folderFlushable = true;  // opened for reading, not only as a path
     int descriptor = -1;

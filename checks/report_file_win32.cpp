@@ -119,8 +119,8 @@ void ReplacementFile::Commit() {
     BOOL replaced =
         s.replacesFile
             ? ReplaceFileW(s.targetPath.c_str(), s.temporaryPath.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                           nullptr, nullptr)
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                           nullptr)
             : MoveFileExW(s.temporaryPath.c_str(), s.targetPath.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced) FailToWrite(s.target, LastError());

@@ -215,11 +215,14 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
         std::string message;
     };
     const Case kCases[] = {
-        {"disk full in the second piece", WriteFault{WriteFault::kWrite, ReportPieceSize() * 3 / 2, noSpace},
-         report, ReportFailure(reportPath, "ディスクの空き容量が足りません（No space left on device）")},
-        {"rename refused once the file has its name", WriteFault{WriteFault::kRename, 0, busy}, report,
+        {"disk full in the second piece",
+         WriteFault{WriteFault::kWrite, ReportPieceSize() * 3 / 2, noSpace}, report,
+         ReportFailure(reportPath, "ディスクの空き容量が足りません（No space left on device）")},
+        {"rename refused once the file has its name", WriteFault{WriteFault::kRename, 0, busy},
+         report,
          ReportFailure(reportPath, "ほかのプログラムが使用中です（Device or resource busy）")},
-        {"a character without CP932 code in the last piece", std::nullopt, unencodable, "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
+        {"a character without CP932 code in the last piece", std::nullopt, unencodable,
+         "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };
     for (bool named : {false, true}) {
         for (const Case& c : kCases) {
@@ -246,7 +249,8 @@ TEST_F(ReportFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
             std::string message = WriteReport(reportPath, report);
             if (write(out, message.data(), message.size()) < 0) _exit(3);
         });
-        EXPECT_EQ(child.Read(), ReportFailure(reportPath, "ファイルが大きすぎます（File too large）"));
+        EXPECT_EQ(child.Read(),
+                  ReportFailure(reportPath, "ファイルが大きすぎます（File too large）"));
         const int status = child.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         ExpectEarlierReportThenNextWriteWorks(reportPath);
@@ -299,9 +303,8 @@ TEST_F(ReportFileTest, ReportIntoADescriptorIsWrittenInPiecesOrNotAtAll) {
         {"CP932", report, ReportEncoding::kCp932, reportBytes, ""},
         {"UTF-8 keeps what CP932 lacks", unencodable, ReportEncoding::kUtf8,
          unencodable.text + "\r\n", ""},
-        {"CP932 writes nothing when a character lacks a code", unencodable,
-         ReportEncoding::kCp932, "",
-         "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
+        {"CP932 writes nothing when a character lacks a code", unencodable, ReportEncoding::kCp932,
+         "", "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
