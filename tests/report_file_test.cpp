@@ -118,6 +118,17 @@ void DefaultSignalActions() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
 }
 
+// The actions that a report write changes while it runs.
+std::vector<void (*)(int)> SignalHandlers() {
+    std::vector<void (*)(int)> handlers;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+        struct sigaction action = {};
+        sigaction(signal, nullptr, &action);
+        handlers.push_back(action.sa_handler);
+    }
+    return handlers;
+}
+
 class ReportFileTest : public testing::Test {
 protected:
     void SetUp() override { fs::create_directory(folder); }
@@ -224,6 +235,9 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
         {"a character without CP932 code in the last piece", std::nullopt, unencodable,
          "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };
+    // Only a default action is replaced while a temporary has a name.
+    DefaultSignalActions();
+    const std::vector<void (*)(int)> handlersBefore = SignalHandlers();
     for (bool named : {false, true}) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + (named ? ", named temporary" : ""));
@@ -233,6 +247,7 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
                 EXPECT_EQ(WriteReport(reportPath, c.report), c.message);
             }
             ExpectEarlierReportThenNextWriteWorks(reportPath);
+            EXPECT_EQ(SignalHandlers(), handlersBefore) << "the earlier actions are back";
         }
     }
 }
