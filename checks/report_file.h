@@ -1,44 +1,47 @@
 // Writing the report file: encoded in CP932, replaced only by a complete new file.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "checks/report.h"
 
 // check.txt in the given folder.
 std::filesystem::path ReportPath(const std::filesystem::path& programFolder);
 
-// The bytes of the report file: the report's text in CP932, then one CR LF.
+// The bytes a report is written as, both ending in one CR LF after the text: CP932 as the report
+// file holds them, or the UTF-8 text itself as standard output receives it.
+enum class ReportEncoding { kCp932, kUtf8 };
+
+// The bytes of the report file: the report's text in CP932, then one CR LF. A character that
+// CP932 lacks fails with a message that shows it.
 std::string EncodeReport(const ReportText& report);
 
-// Writes bytes to a new temporary file beside path and renames it over path once it is complete
-// and flushed, so a failure leaves an existing file exactly as it was and no temporary file
-// behind. A symbolic link at path is replaced, not followed; a device, pipe or socket there is
-// not replaced at all, and neither is a file without any write permission (as Windows refuses to
-// replace a read-only file, and root could replace anything). Throws CheckError with the reason.
+// Replaces the file at path with a complete new one. It is written to a temporary file in the
+// same folder that is renamed over path once it is complete and flushed, so a failure leaves an
+// existing file exactly as it was, and no temporary file outlives the run: on Linux the temporary
+// has no name until it is complete; where the file system has no unnamed files, a named
+// temporary is removed by SIGINT, SIGTERM and SIGHUP before they end the process. A file size
+// limit fails the write instead of ending the process. The new file keeps the replaced file's
+// permission bits, and its owner and group where the process may set them; the folder is flushed
+// after the rename. A symbolic link at path is replaced, not followed; a device, pipe or socket
+// there is not replaced at all, and neither is a file without any write permission (as Windows
+// refuses to replace a read-only file, and root could replace anything). Throws CheckError with
+// the reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// A failure that the report writes meet on purpose, as a full disk or a failing drive would
-// cause it, for the tests that show such a failure costs no earlier report.
-struct WriteFault {
-    enum Step { kCreate, kWrite, kFlush, kRename };
-    Step step = kWrite;
-    std::size_t bytesBeforeFailure = 0;  // for kWrite: the bytes that reach the file first
-    std::error_code error;
-};
+// WriteFileAtomically with the report's CP932 bytes, encoded piece by piece as they are written
+// so that no whole second copy of the report is held. A character that CP932 lacks fails the
+// write before the rename, so the earlier file stays.
+void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report);
 
-// While it lives, every WriteFileAtomically meets the fault.
-class ScopedWriteFault {
-public:
-    explicit ScopedWriteFault(const WriteFault& fault);
-    ~ScopedWriteFault();
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-};
+// Writes the report's bytes into an open descriptor such as standard output, piece by piece. In
+// CP932 the whole text is checked first, so a character that CP932 lacks fails before any byte is
+// written. A write that fails throws CheckError: failureHead followed by the system's reason
+// ("レポートを標準出力に書き込めません：" and "ディスクの空き容量が足りません（…）").
+void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,
+                             std::string_view failureHead);
 
 // Whether a file of this status is a device, pipe, socket or of a kind unknown: none of them is
 // a file that a report could replace.

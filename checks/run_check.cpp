@@ -35,7 +35,7 @@ bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportTe
         ScenarioTables tables = ReadScenario(scenarioPath);
         BuildReport(tables, report);
         std::filesystem::path reportPath = ReportPath(host.ProgramFolder());
-        WriteFileAtomically(reportPath, EncodeReport(report));
+        WriteReportAtomically(reportPath, report);
         host.StartViewer(reportPath);
         return true;
     } catch (const std::exception& error) {

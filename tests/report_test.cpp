@@ -7,6 +7,7 @@
 
 #include "checks/missing_tables.h"
 #include "checks/report_file.h"
+#include "checks/report_file_test_seam.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 #include "tests/reference_checks.h"
@@ -73,6 +74,37 @@ TEST(ReportTest, CharacterWithoutCp932CodeFailsTheRun) {
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。");
+    }
+}
+
+// The report is encoded a piece at a time: a character that a piece's end would cut in two
+// goes whole into the next piece, and one that CP932 lacks is shown whole in the message.
+TEST(ReportTest, ReportLongerThanOnePieceEncodesAsOneText) {
+    const std::size_t piece = ReportPieceSize();
+    struct Case {
+        const char* character;
+        const char* message;  // empty: the character encodes
+    };
+    const Case kCases[] = {
+        {"あ", ""},
+        {"｡", ""},
+        {"¦", "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
+        {"😀", "レポートに Shift_JIS（CP932）で書けない文字「😀」があります。"},
+    };
+    for (const Case& c : kCases) {
+        // The character starts up to three bytes before the piece's end, or right at it.
+        for (std::size_t before : {piece - 3, piece - 2, piece - 1, piece}) {
+            SCOPED_TRACE(std::string(c.character) + " at " + std::to_string(before));
+            ReportText report;
+            report.text = std::string(before, 'a') + c.character + "城\r\n" + std::string(9, 'b');
+            try {
+                std::string bytes = EncodeReport(report);
+                EXPECT_STREQ(c.message, "");
+                EXPECT_TRUE(bytes == Cp932(report.text) + "\r\n");
+            } catch (const std::exception& error) {
+                EXPECT_STREQ(error.what(), c.message);
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #endif
 
 #include "checks/report_file.h"
+#include "checks/report_file_test_seam.h"
 #include "checks/run_check.h"
 #include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
@@ -164,7 +166,7 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         {
-            ScopedWriteFault fault(c.fault);
+            ScopedReportWriteSeam seam({.fault = c.fault});
             ExpectFailureThatKeepsTheEarlierReport(ReportFailure(c.reason));
         }
         ExpectNextRunWorks();
@@ -203,7 +205,10 @@ TEST_F(RunCheckFaultTest, ReportThatIsALinkIsReplacedAndWhereItLeadsIsLeftAlone)
 class RunCheckPermissionFaults : public RunCheckFaultTest {
 protected:
     void SetUp() override {
-        if (geteuid() == 0) GTEST_SKIP() << "root is not denied by chmod";
+        if (geteuid() != 0) return;
+        // Started to be seen as an ordinary user, a run as root shows nothing and must not pass.
+        if (std::getenv("HOROMINE_AS_A_USER") != nullptr) FAIL() << "runs as root";
+        GTEST_SKIP() << "root is not denied by chmod";
     }
 };
 

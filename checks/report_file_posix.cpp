@@ -1,0 +1,305 @@
+// The report file on Linux and other POSIX systems: an unnamed temporary in the report's folder,
+// named only once complete and renamed over the report at once; every path taken relative to the
+// folder, so that only the report's own path has to be valid.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "checks/report_file.h"
+#include "checks/report_file_platform.h"
+#include "scenario/os_error.h"
+
+namespace {
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What the signal handler removes: set only while a temporary file of this run has this name.
+int cleanupFolder = -1;
+char cleanupName[64];
+volatile sig_atomic_t cleanupArmed = 0;
+
+// Removes the named temporary file, then lets the signal end the process as it would have.
+// Only async-signal-safe calls.
+void RemoveTemporaryAndEnd(int signal) {
+    if (cleanupArmed) unlinkat(cleanupFolder, cleanupName, 0);
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    // Blocked while this handler runs: delivered, now with the default action, as it returns.
+    raise(signal);
+}
+
+// Holds off SIGINT, SIGTERM and SIGHUP in this thread while a temporary name comes or goes, so
+// that the handler never sees a name half set, nor one that is not ours yet or any more.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : kCleanupSignals) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
+
+// While it lives, a temporary name given to Arm is removed when SIGINT, SIGTERM or SIGHUP ends
+// the process. The handlers go only where the signal's action is the default one (a program
+// that ignores or handles a signal itself keeps that), and the earlier actions come back after.
+class TemporaryNameCleanup {
+public:
+    TemporaryNameCleanup() = default;
+    ~TemporaryNameCleanup() {
+        cleanupArmed = 0;
+        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+            if (installed[i]) sigaction(kCleanupSignals[i], &previous[i], nullptr);
+        }
+    }
+    TemporaryNameCleanup(const TemporaryNameCleanup&) = delete;
+    TemporaryNameCleanup& operator=(const TemporaryNameCleanup&) = delete;
+
+    // Call with the signals held, once name exists in folder.
+    void Arm(int folder, const std::string& name) {
+        Install();
+        std::memcpy(cleanupName, name.c_str(), name.size() + 1);
+        cleanupFolder = folder;
+        cleanupArmed = 1;
+    }
+    // Call with the signals held, once the name is gone or no longer ours.
+    void Disarm() { cleanupArmed = 0; }
+
+private:
+    void Install() {
+        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+            if (installed[i]) continue;
+            sigaction(kCleanupSignals[i], nullptr, &previous[i]);
+            if (previous[i].sa_handler != SIG_DFL || (previous[i].sa_flags & SA_SIGINFO)) continue;
+            struct sigaction action = {};
+            action.sa_handler = RemoveTemporaryAndEnd;
+            sigemptyset(&action.sa_mask);
+            for (int signal : kCleanupSignals) sigaddset(&action.sa_mask, signal);
+            installed[i] = sigaction(kCleanupSignals[i], &action, nullptr) == 0;
+        }
+    }
+
+    struct sigaction previous[std::size(kCleanupSignals)] = {};
+    bool installed[std::size(kCleanupSignals)] = {};
+};
+
+// While it lives, a file size limit makes a write fail with EFBIG instead of SIGXFSZ ending the
+// process with the temporary file left behind.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        changed = sigaction(SIGXFSZ, &ignore, &previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (changed) sigaction(SIGXFSZ, &previous, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous = {};
+    bool changed = false;
+};
+
+std::filesystem::file_status StatusOf(const struct stat& status) {
+    using std::filesystem::file_type;
+    file_type type = file_type::unknown;
+    if (S_ISREG(status.st_mode)) type = file_type::regular;
+    if (S_ISDIR(status.st_mode)) type = file_type::directory;
+    if (S_ISLNK(status.st_mode)) type = file_type::symlink;
+    if (S_ISCHR(status.st_mode)) type = file_type::character;
+    if (S_ISBLK(status.st_mode)) type = file_type::block;
+    if (S_ISFIFO(status.st_mode)) type = file_type::fifo;
+    if (S_ISSOCK(status.st_mode)) type = file_type::socket;
+    return std::filesystem::file_status(
+        type, static_cast<std::filesystem::perms>(status.st_mode & 07777));
+}
+
+}  // namespace
+
+struct ReplacementFile::State {
+    std::filesystem::path target;
+    std::string name;  // target's name in its folder
+    int folder = -1;
+    bool folderFlushable = true;  // opened for reading, not only as a path
+    int descriptor = -1;
+    std::string temporaryName;  // empty while the file has no name
+    bool renamed = false;
+    FileSizeSignalIgnored fileSizeSignal;
+    TemporaryNameCleanup cleanup;
+
+    State() = default;
+    // Also when the constructor of ReplacementFile fails half-way.
+    ~State() {
+        if (descriptor >= 0) close(descriptor);
+        if (!temporaryName.empty() && !renamed) {
+            SignalsHeld held;
+            unlinkat(folder, temporaryName.c_str(), 0);
+            cleanup.Disarm();
+        }
+        if (folder >= 0) close(folder);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void OpenFolder() {
+        std::filesystem::path parent = target.parent_path();
+        const char* folderPath = parent.empty() ? "." : parent.c_str();
+        folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 && errno == EACCES) {
+            // A folder the user may write into but not list: still usable, but not flushable.
+            folder = open(folderPath, O_PATH | O_DIRECTORY | O_CLOEXEC);
+            folderFlushable = false;
+        }
+        if (folder < 0) FailToWrite(target, LastOsError());
+    }
+
+    // An unnamed file in the folder; false where the file system has none.
+    bool CreateUnnamed() {
+        const ReportWriteSeam* seam = ActiveSeam();
+        if (seam && seam->withoutUnnamedFiles) return false;
+        descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) return true;
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+        FailToWrite(target, LastOsError());
+    }
+
+    void CreateNamed() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = TemporaryName();
+            SignalsHeld held;
+            // O_EXCL with O_NOFOLLOW: never write through a file or link that is already there.
+            descriptor = openat(folder, candidate.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (descriptor >= 0) {
+                temporaryName = candidate;
+                cleanup.Arm(folder, temporaryName);
+                return;
+            }
+            if (errno != EEXIST) break;
+        }
+        FailToWrite(target, LastOsError());
+    }
+
+    // Gives the unnamed file a temporary name, from which it is renamed over the target.
+    void NameUnnamed() {
+        std::string procPath = "/proc/self/fd/" + std::to_string(descriptor);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = TemporaryName();
+            SignalsHeld held;
+            // AT_EMPTY_PATH needs a privilege that /proc's link to the descriptor does not.
+            int linked = linkat(descriptor, "", folder, candidate.c_str(), AT_EMPTY_PATH);
+            if (linked != 0 && errno != EEXIST) {
+                linked = linkat(AT_FDCWD, procPath.c_str(), folder, candidate.c_str(),
+                                AT_SYMLINK_FOLLOW);
+            }
+            if (linked == 0) {
+                temporaryName = candidate;
+                cleanup.Arm(folder, temporaryName);
+                return;
+            }
+            if (errno != EEXIST) break;
+        }
+        FailToWrite(target, LastOsError());
+    }
+
+    // The replaced file's owner, group and permission bits, as far as the process may set them.
+    void KeepAttributes(const struct stat& existing) {
+        if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+            if (errno != EPERM) FailToWrite(target, LastOsError());
+            // The group alone may still be ours to give.
+            if (fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0 &&
+                errno != EPERM) {
+                FailToWrite(target, LastOsError());
+            }
+        }
+        // After fchown, which may clear the set-user-ID and set-group-ID bits.
+        if (fchmod(descriptor, existing.st_mode & 07777) != 0) FailToWrite(target, LastOsError());
+    }
+};
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target)
+    : state(std::make_unique<State>()) {
+    State& s = *state;
+    s.target = target;
+    s.name = target.filename().native();
+    s.OpenFolder();
+    struct stat existing = {};
+    bool exists = fstatat(s.folder, s.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) FailToWrite(target, LastOsError());
+    if (exists) CheckReplaceable(target, StatusOf(existing));
+    MeetFault(WriteFault::kCreate, target);
+    if (!s.CreateUnnamed()) s.CreateNamed();
+    // A link's own mode is no file's: the file replacing a link is a new one.
+    if (exists && S_ISREG(existing.st_mode)) s.KeepAttributes(existing);
+}
+
+ReplacementFile::~ReplacementFile() = default;
+
+void ReplacementFile::Write(std::string_view bytes) {
+    if (std::error_code error = WriteAll(state->descriptor, bytes)) {
+        FailToWrite(state->target, error);
+    }
+}
+
+void ReplacementFile::Commit() {
+    State& s = *state;
+    MeetFault(WriteFault::kFlush, s.target);
+    if (fsync(s.descriptor) != 0) FailToWrite(s.target, LastOsError());
+    if (s.temporaryName.empty()) s.NameUnnamed();
+    int closed = close(s.descriptor);
+    s.descriptor = -1;
+    if (closed != 0) FailToWrite(s.target, LastOsError());
+    MeetFault(WriteFault::kRename, s.target);
+    {
+        SignalsHeld held;
+        // renameat replaces a symbolic link at the target itself instead of writing where it
+        // points.
+        if (renameat(s.folder, s.temporaryName.c_str(), s.folder, s.name.c_str()) != 0) {
+            FailToWrite(s.target, LastOsError());
+        }
+        s.renamed = true;
+        s.cleanup.Disarm();
+    }
+    // Without this, a power loss soon after could bring the earlier report back. A file system
+    // that cannot flush a folder says EINVAL.
+    if (s.folderFlushable && fsync(s.folder) != 0 && errno != EINVAL) {
+        FailToWrite(s.target, LastOsError());
+    }
+}
+
+std::error_code WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return LastOsError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) {
+    int device = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (device < 0) FailToWrite(path, LastOsError());
+    std::error_code error = WriteAll(device, bytes);
+    if (close(device) != 0 && !error) error = LastOsError();
+    if (error) FailToWrite(path, error);
+}

@@ -1,0 +1,351 @@
+// Replacing a report file: whatever happens during the write, even a signal or a file size
+// limit, the folder afterwards holds the earlier report byte for byte or the complete new one,
+// and nothing else, and the next write works.
+#include "checks/report_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "checks/report_file_test_seam.h"
+#include "tests/fake_host.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEarlierReport = "the last good report\r\n";
+
+// A report of several pieces.
+ReportText LargeReport() {
+    ReportText report;
+    while (report.text.size() < 3 * ReportPieceSize()) {
+        report.text += "S01\t城がない大名　一二三\r\n";
+    }
+    report.text += "終わり";
+    return report;
+}
+
+std::string ReportFailure(const fs::path& path, const std::string& reason) {
+    return "レポートファイル「" + path.string() + "」に書き込めません：" + reason;
+}
+
+// The message of the failed write, or "" when it succeeded.
+std::string WriteReport(const fs::path& path, const ReportText& report) {
+    try {
+        WriteReportAtomically(path, report);
+        return "";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+struct stat StatOf(const fs::path& path) {
+    struct stat status = {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0);
+    return status;
+}
+
+// A child process that runs body with the write end of a pipe to the parent; killed if the test
+// ends before it does.
+class Child {
+public:
+    explicit Child(const std::function<void(int out)>& body) {
+        int ends[2];
+        if (pipe(ends) != 0) throw std::system_error(errno, std::generic_category());
+        pid = fork();
+        if (pid == 0) {
+            close(ends[0]);
+            body(ends[1]);
+            _exit(0);
+        }
+        close(ends[1]);
+        in = ends[0];
+    }
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            Wait();
+        }
+        close(in);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // What the child writes, up to most bytes or until it closes the pipe.
+    std::string Read(std::size_t most = SIZE_MAX) {
+        std::string text;
+        char buffer[4096];
+        while (text.size() < most) {
+            ssize_t got = read(in, buffer, std::min(sizeof buffer, most - text.size()));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+    int Wait() {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+        return status;
+    }
+    pid_t Pid() const { return pid; }
+
+private:
+    pid_t pid = -1;
+    int in = -1;
+};
+
+// As a program started from a terminal has them, whatever the test program inherited.
+void DefaultSignalActions() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
+}
+
+// The actions that a report write changes while it runs.
+std::vector<void (*)(int)> SignalHandlers() {
+    std::vector<void (*)(int)> handlers;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+        struct sigaction action = {};
+        sigaction(signal, nullptr, &action);
+        handlers.push_back(action.sa_handler);
+    }
+    return handlers;
+}
+
+class ReportFileTest : public testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(folder); }
+
+    void WriteEarlierReport(const fs::path& path) {
+        WriteFileBytes(path, kEarlierReport);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    // The report's folder holds the report alone, with these bytes.
+    void ExpectOnly(const fs::path& path, const std::string& bytes) {
+        EXPECT_EQ(FolderEntries(path.parent_path()),
+                  std::vector<std::string>{path.filename().string()});
+        EXPECT_TRUE(ReadFileBytes(path) == bytes) << "the report's bytes differ";
+    }
+
+    // A failed write left the earlier report, its mode included; the next one works.
+    void ExpectEarlierReportThenNextWriteWorks(const fs::path& path) {
+        ExpectOnly(path, kEarlierReport);
+        EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
+        EXPECT_EQ(WriteReport(path, report), "");
+        ExpectOnly(path, reportBytes);
+        WriteEarlierReport(path);
+    }
+
+    TempFolder temp;
+    const fs::path folder = temp.Path() / "reports";
+    const fs::path reportPath = folder / "check.txt";
+    const ReportText report = LargeReport();
+    const std::string reportBytes = EncodeReport(report);
+};
+
+// A folder whose report path is close to the system's limit, too close for a temporary name
+// joined to the folder.
+fs::path FolderNearThePathLimit(const fs::path& base) {
+    constexpr std::size_t kFolderLength = PATH_MAX - 16;
+    fs::path deep = base;
+    while (deep.native().size() + 201 < kFolderLength) deep /= std::string(200, 'd');
+    deep /= std::string(kFolderLength - deep.native().size() - 1, 'e');
+    fs::create_directories(deep);
+    return deep;
+}
+
+TEST_F(ReportFileTest, ReplacedReportKeepsItsModeAndOwnerAndNothingElseIsLeft) {
+    std::string longName;
+    while (longName.size() < 240) longName += "報";
+    longName += std::string(250 - longName.size(), 'x');
+    struct Case {
+        const char* name;
+        fs::path path;
+    };
+    const Case kCases[] = {
+        {"check.txt", reportPath},
+        {"a name of 250 bytes", temp.Path() / "long" / longName},
+        {"a path near the system's limit",
+         FolderNearThePathLimit(temp.Path() / "deep") / "check.txt"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(c.path.parent_path());
+        WriteEarlierReport(c.path);
+        // Only root may give a file away; anyone else keeps their own.
+        if (geteuid() == 0) {
+            ASSERT_EQ(lchown(c.path.c_str(), 65534, 65534), 0);
+        }
+        const struct stat earlier = StatOf(c.path);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(WriteReport(c.path, report), "");
+            ExpectOnly(c.path, reportBytes);
+            const struct stat replaced = StatOf(c.path);
+            EXPECT_EQ(replaced.st_mode & 07777, 0600u);
+            EXPECT_EQ(replaced.st_uid, earlier.st_uid);
+            EXPECT_EQ(replaced.st_gid, earlier.st_gid);
+        }
+    }
+}
+
+TEST_F(ReportFileTest, NewReportGetsTheModeThatTheUmaskLeaves) {
+    const mode_t umaskBefore = umask(027);
+    EXPECT_EQ(WriteReport(reportPath, report), "");
+    umask(umaskBefore);
+    ExpectOnly(reportPath, reportBytes);
+    EXPECT_EQ(StatOf(reportPath).st_mode & 07777, 0640u);
+}
+
+TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporaryFile) {
+    const std::error_code noSpace = std::make_error_code(std::errc::no_space_on_device);
+    const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+    ReportText unencodable = report;
+    unencodable.text += "¦";
+    struct Case {
+        const char* name;
+        std::optional<WriteFault> fault;
+        const ReportText& report;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"disk full in the second piece",
+         WriteFault{WriteFault::kWrite, ReportPieceSize() * 3 / 2, noSpace}, report,
+         ReportFailure(reportPath, "ディスクの空き容量が足りません（No space left on device）")},
+        {"rename refused once the file has its name", WriteFault{WriteFault::kRename, 0, busy},
+         report,
+         ReportFailure(reportPath, "ほかのプログラムが使用中です（Device or resource busy）")},
+        {"a character without CP932 code in the last piece", std::nullopt, unencodable,
+         "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
+    };
+    // Only a default action is replaced while a temporary has a name.
+    DefaultSignalActions();
+    const std::vector<void (*)(int)> handlersBefore = SignalHandlers();
+    for (bool named : {false, true}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (named ? ", named temporary" : ""));
+            WriteEarlierReport(reportPath);
+            {
+                ScopedReportWriteSeam seam({.fault = c.fault, .withoutUnnamedFiles = named});
+                EXPECT_EQ(WriteReport(reportPath, c.report), c.message);
+            }
+            ExpectEarlierReportThenNextWriteWorks(reportPath);
+            EXPECT_EQ(SignalHandlers(), handlersBefore) << "the earlier actions are back";
+        }
+    }
+}
+
+TEST_F(ReportFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+        WriteEarlierReport(reportPath);
+        Child child([&](int out) {
+            DefaultSignalActions();
+            const rlimit limit = {ReportPieceSize() / 2, ReportPieceSize() / 2};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ScopedReportWriteSeam seam({.withoutUnnamedFiles = named});
+            std::string message = WriteReport(reportPath, report);
+            if (write(out, message.data(), message.size()) < 0) _exit(3);
+        });
+        EXPECT_EQ(child.Read(),
+                  ReportFailure(reportPath, "ファイルが大きすぎます（File too large）"));
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ExpectEarlierReportThenNextWriteWorks(reportPath);
+    }
+}
+
+TEST_F(ReportFileTest, SignalDuringTheWriteLeavesTheEarlierReportAndNoTemporaryFile) {
+    struct Case {
+        int signal;
+        bool named;  // as on a file system without unnamed files
+    };
+    // A named temporary cannot outlive SIGKILL's kind of end; an unnamed one has no name to leave.
+    const Case kCases[] = {
+        {SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}, {SIGTERM, false}, {SIGKILL, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.named ? ", named temporary" : ""));
+        WriteEarlierReport(reportPath);
+        Child child([&](int out) {
+            DefaultSignalActions();
+            ScopedReportWriteSeam seam({.withoutUnnamedFiles = c.named, .afterFirstPiece = [out] {
+                                            if (write(out, "p", 1) != 1) _exit(3);
+                                            for (;;) pause();
+                                        }});
+            WriteReport(reportPath, report);
+        });
+        ASSERT_EQ(child.Read(1), "p") << "the write did not pause";
+        // Half-way: the temporary is in the folder only if it has a name.
+        EXPECT_EQ(FolderEntries(folder).size(), c.named ? 2u : 1u);
+        kill(child.Pid(), c.signal);
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        ExpectEarlierReportThenNextWriteWorks(reportPath);
+    }
+}
+
+TEST_F(ReportFileTest, ReportIntoADescriptorIsWrittenInPiecesOrNotAtAll) {
+    const fs::path output = temp.Path() / "output";
+    ReportText unencodable = report;
+    unencodable.text += "¦";
+    struct Case {
+        const char* name;
+        const ReportText& report;
+        ReportEncoding encoding;
+        std::string bytes;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"UTF-8", report, ReportEncoding::kUtf8, report.text + "\r\n", ""},
+        {"CP932", report, ReportEncoding::kCp932, reportBytes, ""},
+        {"UTF-8 keeps what CP932 lacks", unencodable, ReportEncoding::kUtf8,
+         unencodable.text + "\r\n", ""},
+        {"CP932 writes nothing when a character lacks a code", unencodable, ReportEncoding::kCp932,
+         "", "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int descriptor = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(descriptor, 0);
+        try {
+            WriteReportToDescriptor(descriptor, c.report, c.encoding, "レポートを書き込めません：");
+            EXPECT_EQ(c.message, "");
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        close(descriptor);
+        EXPECT_TRUE(ReadFileBytes(output) == c.bytes) << "the written bytes differ";
+    }
+    // The failure names the system's reason after the caller's words.
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    try {
+        WriteReportToDescriptor(full, report, ReportEncoding::kUtf8, "レポートを書き込めません：");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(),
+                     "レポートを書き込めません：ディスクの空き容量が足りません（No space left on "
+                     "device）");
+    }
+    close(full);
+}
+
+}  // namespace
