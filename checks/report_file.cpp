@@ -177,3 +177,12 @@ void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEnc
         }
     });
 }
+
+void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& report) {
+    // Nothing reaches the device unless the whole report encodes.
+    ProduceReport(report, ReportEncoding::kCp932, [](std::string_view) {});
+    DeviceFile device(path);
+    ProduceReport(report, ReportEncoding::kCp932,
+                  [&](std::string_view bytes) { device.Write(bytes); });
+    device.Close();
+}

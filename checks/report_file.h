@@ -47,6 +47,7 @@ void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEnc
 // a file that a report could replace.
 bool IsDeviceOrPipe(const std::filesystem::file_status& status);
 
-// Writes bytes into the device or pipe at path (such as /dev/stdout), where there is no file to
-// replace. Throws CheckError with the reason.
-void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes);
+// Writes the report's CP932 bytes into the device or pipe at path (such as /dev/null or a named
+// pipe), where there is no file to replace, piece by piece; a character that CP932 lacks fails
+// before any byte is written. Throws CheckError with the reason.
+void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& report);

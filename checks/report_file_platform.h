@@ -28,6 +28,22 @@ private:
     std::unique_ptr<State> state;
 };
 
+// A device or pipe opened for writing (such as /dev/stdout), where there is no file to replace.
+class DeviceFile {
+public:
+    explicit DeviceFile(const std::filesystem::path& path);
+    ~DeviceFile();
+    DeviceFile(const DeviceFile&) = delete;
+    DeviceFile& operator=(const DeviceFile&) = delete;
+
+    void Write(std::string_view bytes);
+    void Close();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 // Writes all of bytes into the descriptor; the error of the write that failed, if any.
 std::error_code WriteAll(int descriptor, std::string_view bytes);
 

@@ -296,10 +296,27 @@ std::error_code WriteAll(int descriptor, std::string_view bytes) {
     return {};
 }
 
-void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) {
-    int device = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (device < 0) FailToWrite(path, LastOsError());
-    std::error_code error = WriteAll(device, bytes);
-    if (close(device) != 0 && !error) error = LastOsError();
-    if (error) FailToWrite(path, error);
+struct DeviceFile::State {
+    std::filesystem::path path;
+    int descriptor = -1;
+};
+
+DeviceFile::DeviceFile(const std::filesystem::path& path) : state(std::make_unique<State>()) {
+    state->path = path;
+    state->descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (state->descriptor < 0) FailToWrite(path, LastOsError());
+}
+
+DeviceFile::~DeviceFile() {
+    if (state->descriptor >= 0) close(state->descriptor);
+}
+
+void DeviceFile::Write(std::string_view bytes) {
+    if (std::error_code error = WriteAll(state->descriptor, bytes)) FailToWrite(state->path, error);
+}
+
+void DeviceFile::Close() {
+    const int closed = close(state->descriptor);
+    state->descriptor = -1;
+    if (closed != 0) FailToWrite(state->path, LastOsError());
 }

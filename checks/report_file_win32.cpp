@@ -1,6 +1,7 @@
 // The report file on Windows: a temporary in the report's folder that the system deletes should
 // the process end before it is complete, put in the report's place by ReplaceFileW (which keeps
 // the replaced file's attributes and security) or, for a new report, by MoveFileExW.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -128,6 +129,8 @@ void ReplacementFile::Commit() {
 }
 
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
+    // A descriptor in text mode would write every LF as CR LF.
+    _setmode(descriptor, _O_BINARY);
     while (!bytes.empty()) {
         unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1 << 30));
         int written = _write(descriptor, bytes.data(), chunk);
@@ -137,11 +140,28 @@ std::error_code WriteAll(int descriptor, std::string_view bytes) {
     return {};
 }
 
-void WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) {
-    HANDLE device = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+struct DeviceFile::State {
+    std::filesystem::path path;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+DeviceFile::DeviceFile(const std::filesystem::path& path) : state(std::make_unique<State>()) {
+    state->path = path;
+    state->handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (device == INVALID_HANDLE_VALUE) FailToWrite(path, LastError());
-    std::error_code error = WriteAllTo(device, bytes);
-    if (!CloseHandle(device) && !error) error = LastError();
-    if (error) FailToWrite(path, error);
+    if (state->handle == INVALID_HANDLE_VALUE) FailToWrite(path, LastError());
+}
+
+DeviceFile::~DeviceFile() {
+    if (state->handle != INVALID_HANDLE_VALUE) CloseHandle(state->handle);
+}
+
+void DeviceFile::Write(std::string_view bytes) {
+    if (std::error_code error = WriteAllTo(state->handle, bytes)) FailToWrite(state->path, error);
+}
+
+void DeviceFile::Close() {
+    const BOOL closed = CloseHandle(state->handle);
+    state->handle = INVALID_HANDLE_VALUE;
+    if (!closed) FailToWrite(state->path, LastError());
 }

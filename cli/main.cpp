@@ -183,44 +183,20 @@ Destination FindDestination(const std::optional<std::string>& report,
     return destination;
 }
 
-// Writes bytes at the descriptor's own position (its end, where it was opened for appending).
-void WriteIntoDescriptor(int descriptor, std::string_view bytes) {
-    constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
-#ifdef _WIN32
-    _setmode(descriptor, _O_BINARY);
-#endif
-    while (!bytes.empty()) {
-        const std::size_t piece = std::min(bytes.size(), kMaxPiece);
-#ifdef _WIN32
-        const long long written = _write(descriptor, bytes.data(), static_cast<unsigned>(piece));
-#else
-        const ssize_t written = write(descriptor, bytes.data(), piece);
-#endif
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw CheckError("レポートを" + DescriptorName(descriptor) + "に書き込めません：" +
-                             DescribeOsError(LastOsError()));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 void WriteReport(const Destination& destination, const ReportText& report) {
-    if (destination.utf8) {
-        // Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
-        WriteIntoDescriptor(destination.descriptor, report.text);
-        WriteIntoDescriptor(destination.descriptor, kLineBreak);
-        return;
-    }
     switch (destination.kind) {
         case Destination::kDescriptor:
-            WriteIntoDescriptor(destination.descriptor, EncodeReport(report));
+            // At the descriptor's own position: its end, where it was opened for appending.
+            WriteReportToDescriptor(
+                destination.descriptor, report,
+                destination.utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp932,
+                "レポートを" + DescriptorName(destination.descriptor) + "に書き込めません：");
             break;
         case Destination::kDevice:
-            WriteIntoDevice(destination.path, EncodeReport(report));
+            WriteReportIntoDevice(destination.path, report);
             break;
         case Destination::kFile:
-            WriteFileAtomically(destination.path, EncodeReport(report));
+            WriteReportAtomically(destination.path, report);
             break;
     }
 }
