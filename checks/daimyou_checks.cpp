@@ -1,6 +1,8 @@
 // The daimyo relation checks: daimyo without a castle and contradicting vassal ties.
 #include "checks/daimyou_checks.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +14,12 @@ namespace {
 // How many tie lines name each subordinate id: 1, or 2 for two or more.
 class SubordinateCounts {
 public:
-    explicit SubordinateCounts(const SubordinationTies& ties) : ids(ties.size()) {
-        for (const SubordinationTie& tie : ties) {
-            const std::uint32_t number = ids.Add(tie.subordinateId);
+    explicit SubordinateCounts(const SubordinationTies& ties)
+        : ids([&ties](std::uint32_t row) { return ties[row].subordinateId; }, ties.size(),
+              ties.size()) {
+        for (std::size_t row = 0; row < ties.size(); ++row) {
+            const std::uint32_t number =
+                ids.Add(ties[row].subordinateId, static_cast<std::uint32_t>(row));
             if (number == counts.size()) counts.push_back(0);
             if (counts[number] < 2) ++counts[number];
         }

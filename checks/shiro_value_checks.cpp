@@ -2,6 +2,7 @@
 // their maximum.
 #include "checks/shiro_value_checks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,11 +13,13 @@ namespace {
 
 // The castle ids that are an end of some route of kind "SEA".
 IdSet WaterwayEnds(const ShiroConnectTable& routes) {
-    IdSet ends;
-    for (const ShiroConnectRow& route : routes) {
-        if (route.routeKind == "SEA") {
-            ends.Add(route.shiroA);
-            ends.Add(route.shiroB);
+    IdSet ends([&routes](std::uint32_t place) { return RouteEndAt(routes, place); },
+               2 * routes.size());
+    for (std::size_t row = 0; row < routes.size(); ++row) {
+        if (routes[row].routeKind == "SEA") {
+            const auto place = static_cast<std::uint32_t>(2 * row);
+            ends.Add(routes[row].shiroA, place);
+            ends.Add(routes[row].shiroB, place + 1);
         }
     }
     return ends;
