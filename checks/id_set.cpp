@@ -107,8 +107,9 @@ IdSet IdsOf(const std::vector<std::string_view>& list) {
 }
 
 IdSet IdsOf(const TradingPortList& list) {
-    // An entry read back by its index skips up to 63 entries before it: they are added through
-    // the list's iterator, and only an id whose check matches, or one fetched ahead, is read back.
+    // An entry read back by its index skips the entries before it back to the last noted one:
+    // they are added through the list's iterator, and only an id whose check matches, or one
+    // fetched ahead, is read back.
     IdSet ids([&list](std::uint32_t index) { return list[index]; }, list.size());
     std::uint32_t index = 0;
     for (std::string_view id : list) ids.Add(id, index++);

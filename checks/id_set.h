@@ -12,18 +12,18 @@
 // The checks look ids up here instead of walking a table once per row. The ids stand in the
 // caller's table, each at a place numbered from 0 (a row, or a row and a side), and the set
 // holds only the place where each id first stood: four bytes an id where a view takes sixteen,
-// which on the million ends of a long route chain keeps the route checks within their memory.
+// which on the ends of a long route chain keeps the route checks within their memory.
 class IdSet {
 public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
-    // As many ids as the tables can have rows: the reader fails a run before any table passes it.
+    // As many ids as a table can have rows.
     static constexpr std::uint32_t kMaxIds = 0x7FFFFFFF;
 
     // The id at a place, below the number of places; it must stay valid while the set is used.
     using TextAt = std::function<std::string_view(std::uint32_t place)>;
 
-    // expected is the number of ids likely to be added; the table grows past it when needed.
-    // Adding an id beyond maxIds fails the run.
+    // The places are 0 to places - 1. expected is the number of ids likely to be added; the
+    // table grows past it when needed. Adding an id beyond maxIds fails the run.
     IdSet(TextAt textAt, std::size_t places, std::size_t expected = 0,
           std::uint32_t maxIds = kMaxIds);
 
@@ -43,7 +43,7 @@ private:
     TextAt textAt;
     std::size_t places;
     std::uint32_t maxIds;
-    // Each slot holds the high half of an id's hash and its number, or kEmpty. The search starts
+    // Each slot holds the high half of an id's hash and its number, or is empty. The search starts
     // at the slot named by the top bits of that half, so the table grows without reading any id
     // again.
     std::vector<std::uint64_t> slots;
@@ -64,8 +64,8 @@ IdSet IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
 
 // The ids of a list.
 IdSet IdsOf(const std::vector<std::string_view>& list);
-// The ids of the TradingPort entries. Without a size hint: a list of a hundred million empty
-// entries holds one id.
+// The ids of the TradingPort entries. Without a size hint: a long line of empty entries holds
+// one id.
 IdSet IdsOf(const TradingPortList& list);
 
 // The text of a route end by its place: twice the row, plus 1 for shiroB.

@@ -20,8 +20,8 @@ using RouteMarks = std::vector<bool>;
 // Every route end numbered, and the route network as groups of ends: two ends are in one group
 // when a chain of routes joins them (a union-find forest over the numbered ends, with ranks and
 // path halving).
-// Both route checks need the numbering, and on a long route chain numbering its millions of
-// ends is most of their cost, so it is made once for both.
+// Both route checks need the numbering, and on a long route chain numbering its ends is most
+// of their cost, so it is made once for both.
 class RouteNetwork {
 public:
     // The table must outlive the network.
@@ -64,7 +64,7 @@ public:
 private:
     // A route often starts at a castle of the route before it, as in a chain of routes listed
     // in order: such an end takes its number from that row instead of from a lookup in a table
-    // of a million ids, each a miss of the processor's caches.
+    // of all the ends, which in a large table is a miss of the processor's caches.
     std::uint32_t NumberOf(const ShiroConnectTable& routes, std::size_t row, std::uint32_t side) {
         const std::string_view id = side == 0 ? routes[row].shiroA : routes[row].shiroB;
         if (row > 0) {
