@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kSmallestTableBits = 4;
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+// A table smaller than this stays in the processor's caches: nothing is fetched ahead.
+constexpr std::size_t kLargeTable = std::size_t{1} << 16;
 
 std::uint32_t CheckOf(std::string_view id) {
     return static_cast<std::uint32_t>(id_text::HashText(id) >> 32);
@@ -31,12 +33,13 @@ IdSet::IdSet(TextAt textAt, std::size_t places, std::size_t expected, std::uint3
     int bits = kSmallestTableBits;
     while ((std::size_t{1} << bits) < 2 * expected) ++bits;
     slots.assign(std::size_t{1} << bits, kEmpty);
+    // No place is ~0, as there are fewer places.
+    aheadChecks.fill(kEmpty);
     shift = 32 - bits;
 }
 
 std::uint32_t IdSet::Add(std::string_view id, std::uint32_t place) {
-    FetchAhead(place);
-    const std::uint32_t check = CheckOf(id);
+    const std::uint32_t check = CheckFetchingAhead(id, place);
     std::size_t at = SlotOf(id, check);
     if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
     if (firstPlaces.size() >= maxIds) {
@@ -71,18 +74,23 @@ std::size_t IdSet::SlotOf(std::string_view id, std::uint32_t check) const {
     return at;
 }
 
-void IdSet::FetchAhead(std::uint32_t place) const {
-#if defined(__GNUC__)
+std::uint32_t IdSet::CheckFetchingAhead(std::string_view id, std::uint32_t place) {
     // Ids are mostly added in the order of their places, and in a table too large for the
     // processor's caches the search for a new id starts with a miss. Asking for the slot of the
-    // id a few places ahead lets those misses overlap instead of following one another.
-    constexpr std::uint32_t kAhead = 16;
-    constexpr std::size_t kLargeTable = std::size_t{1} << 16;
-    if (slots.size() < kLargeTable || places - place <= kAhead) return;
-    __builtin_prefetch(slots.data() + (CheckOf(textAt(place + kAhead)) >> shift));
-#else
-    static_cast<void>(place);
+    // id a few places ahead lets those misses overlap instead of following one another; the
+    // check taken for it is kept until the id is added.
+    const std::uint64_t kept = aheadChecks[place % kAhead];
+    const std::uint32_t check =
+        kept >> 32 == place ? static_cast<std::uint32_t>(kept) : CheckOf(id);
+    if (slots.size() >= kLargeTable && places - place > kAhead) {
+        const std::uint32_t ahead = place + kAhead;
+        const std::uint32_t aheadCheck = CheckOf(textAt(ahead));
+        aheadChecks[ahead % kAhead] = (std::uint64_t{ahead} << 32) | aheadCheck;
+#if defined(__GNUC__)
+        __builtin_prefetch(slots.data() + (aheadCheck >> shift));
 #endif
+    }
+    return check;
 }
 
 void IdSet::Grow() {

@@ -1,6 +1,7 @@
 // Ids numbered in the order they are first added, found by their exact, case-sensitive text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,7 @@ private:
     // The slot that holds id, or the empty slot where the search for it ended.
     std::size_t SlotOf(std::string_view id, std::uint32_t check) const;
     void Grow();
-    void FetchAhead(std::uint32_t place) const;
+    std::uint32_t CheckFetchingAhead(std::string_view id, std::uint32_t place);
 
     TextAt textAt;
     std::size_t places;
@@ -49,6 +50,11 @@ private:
     std::vector<std::uint64_t> slots;
     int shift = 0;                           // 32 minus the number of bits of the table's size
     std::vector<std::uint32_t> firstPlaces;  // by number
+
+    // How many places ahead the slots of ids are fetched.
+    static constexpr std::uint32_t kAhead = 16;
+    // The place and check of each id fetched ahead, by place modulo kAhead.
+    std::array<std::uint64_t, kAhead> aheadChecks;
 };
 
 // The ids of one column of a table; each id's place is its row.

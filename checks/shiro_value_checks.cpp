@@ -15,12 +15,13 @@ namespace {
 IdSet WaterwayEnds(const ShiroConnectTable& routes) {
     IdSet ends([&routes](std::uint32_t place) { return RouteEndAt(routes, place); },
                2 * routes.size());
-    for (std::size_t row = 0; row < routes.size(); ++row) {
-        if (routes[row].routeKind == "SEA") {
-            const auto place = static_cast<std::uint32_t>(2 * row);
-            ends.Add(routes[row].shiroA, place);
-            ends.Add(routes[row].shiroB, place + 1);
+    std::uint32_t place = 0;
+    for (const ShiroConnectRow& route : routes) {
+        if (route.routeKind == "SEA") {
+            ends.Add(route.shiroA, place);
+            ends.Add(route.shiroB, place + 1);
         }
+        place += 2;
     }
     return ends;
 }
