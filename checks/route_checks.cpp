@@ -19,9 +19,8 @@ using RouteMarks = std::vector<bool>;
 
 // Every route end numbered, and the route network as groups of ends: two ends are in one group
 // when a chain of routes joins them (a union-find forest over the numbered ends, with ranks and
-// path halving).
-// Both route checks need the numbering, and on a long route chain numbering its ends is most
-// of their cost, so it is made once for both.
+// path halving). Both route checks need the numbering, and on a long route chain numbering its
+// ends is most of their cost, so it is made once for both.
 class RouteNetwork {
 public:
     // The table must outlive the network.
