@@ -11,12 +11,17 @@
 
 namespace {
 
+// The subordinate ids of the ties by their rows.
+struct SubordinateIdAt {
+    const SubordinationTies* ties;
+    std::string_view operator()(std::uint32_t row) const { return (*ties)[row].subordinateId; }
+};
+
 // How many tie lines name each subordinate id: 1, or 2 for two or more.
 class SubordinateCounts {
 public:
     explicit SubordinateCounts(const SubordinationTies& ties)
-        : ids([&ties](std::uint32_t row) { return ties[row].subordinateId; }, ties.size(),
-              ties.size()) {
+        : ids(SubordinateIdAt{&ties}, ties.size(), ties.size()) {
         for (std::size_t row = 0; row < ties.size(); ++row) {
             const std::uint32_t number =
                 ids.Add(ties[row].subordinateId, static_cast<std::uint32_t>(row));
@@ -26,11 +31,11 @@ public:
     }
     int Count(std::string_view id) const {
         const std::uint32_t number = ids.Find(id);
-        return number == IdSet::kAbsent ? 0 : counts[number];
+        return number == IdSlots::kAbsent ? 0 : counts[number];
     }
 
 private:
-    IdSet ids;
+    IdSet<SubordinateIdAt> ids;
     std::vector<int> counts;
 };
 
@@ -40,7 +45,7 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, "■城がない大名は次のとおりです。");
-    const IdSet owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
+    const auto owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
         if (!owners.Contains(daimyou.daimyouId)) {
             section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
@@ -67,7 +72,7 @@ void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
         report, "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。");
     if (!tables.subordinationTies.empty() && !tables.fusenMembers.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
-        const IdSet members = IdsOf(tables.fusenMembers);
+        const auto members = IdsOf(tables.fusenMembers);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && members.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
@@ -82,7 +87,7 @@ void CheckSubordinateAsMaster(const ScenarioTables& tables, ReportText& report) 
         report, "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。");
     if (!tables.subordinationTies.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
-        const IdSet masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
+        const auto masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && masters.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);

@@ -27,8 +27,7 @@ public:
     explicit RouteNetwork(const ShiroConnectTable& routes)
         // A network of n routes that hangs together has n + 1 ends at most, and a chain or a
         // tree has exactly that many.
-        : numbers([&routes](std::uint32_t place) { return RouteEndAt(routes, place); },
-                  2 * routes.size(), routes.size() + 1) {
+        : numbers(RouteEndAt{&routes}, 2 * routes.size(), routes.size() + 1) {
         firstEnds.reserve(routes.size());
         parent.reserve(routes.size() + 1);
         rank.reserve(routes.size() + 1);
@@ -51,7 +50,7 @@ public:
     // nothing more.
     void MarkRouteGroup(std::string_view shiroId, RouteMarks& marks) {
         const std::uint32_t end = numbers.Find(shiroId);
-        if (end == IdSet::kAbsent) return;
+        if (end == IdSlots::kAbsent) return;
         const std::uint32_t group = Root(end);
         if (group == markedGroup) return;
         markedGroup = group;
@@ -95,12 +94,12 @@ private:
         if (rank[a] == rank[b]) ++rank[a];
     }
 
-    IdSet numbers;
+    IdSet<RouteEndAt> numbers;
     std::vector<std::uint32_t> firstEnds;  // the number of each row's shiroA
     std::uint32_t lastEnd = 0;             // the number of the last row's shiroB
     std::vector<std::uint32_t> parent;     // by end number
     std::vector<std::uint8_t> rank;        // at most the logarithm of the number of ends
-    std::uint32_t markedGroup = IdSet::kAbsent;
+    std::uint32_t markedGroup = IdSlots::kAbsent;
 };
 
 // The name of the first castle with the id; empty when no castle has it.

@@ -12,9 +12,8 @@
 namespace {
 
 // The castle ids that are an end of some route of kind "SEA".
-IdSet WaterwayEnds(const ShiroConnectTable& routes) {
-    IdSet ends([&routes](std::uint32_t place) { return RouteEndAt(routes, place); },
-               2 * routes.size());
+IdSet<RouteEndAt> WaterwayEnds(const ShiroConnectTable& routes) {
+    IdSet ends(RouteEndAt{&routes}, 2 * routes.size());
     std::uint32_t place = 0;
     for (const ShiroConnectRow& route : routes) {
         if (route.routeKind == "SEA") {
@@ -32,7 +31,7 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
                    NeedsWaterway needsWaterway) {
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, heading);
-    const IdSet waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
+    const auto waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
         RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);

@@ -11,10 +11,15 @@
 
 namespace {
 
-IdSet IdsAt(const std::vector<std::string>& texts, std::size_t expected = 0,
-            std::uint32_t maxIds = IdSet::kMaxIds) {
-    return IdSet([&texts](std::uint32_t place) { return std::string_view(texts[place]); },
-                 texts.size(), expected, maxIds);
+// The texts by their places.
+struct TextAt {
+    const std::vector<std::string>* texts;
+    std::string_view operator()(std::uint32_t place) const { return (*texts)[place]; }
+};
+
+IdSet<TextAt> IdsAt(const std::vector<std::string>& texts, std::size_t expected = 0,
+                    std::uint32_t maxIds = IdSlots::kMaxIds) {
+    return IdSet(TextAt{&texts}, texts.size(), expected, maxIds);
 }
 
 TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
@@ -35,7 +40,7 @@ TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     for (std::size_t i = 0; i < distinct; ++i) texts.push_back(texts[i]);
     for (const std::size_t expected : {std::size_t{0}, distinct}) {
         SCOPED_TRACE(expected);
-        IdSet ids = IdsAt(texts, expected);
+        IdSet<TextAt> ids = IdsAt(texts, expected);
         for (std::size_t i = 0; i < distinct; ++i) {
             EXPECT_EQ(ids.Add(texts[i], static_cast<std::uint32_t>(i)), i);
             const std::size_t again = distinct + i / 2;
@@ -53,7 +58,7 @@ TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
 
 TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
     const std::vector<std::string> texts = {"A", "B", "A", "C"};
-    IdSet ids = IdsAt(texts, texts.size(), 2);
+    IdSet<TextAt> ids = IdsAt(texts, texts.size(), 2);
     EXPECT_EQ(FailureOf([&] {
                   for (std::uint32_t place = 0; place < 3; ++place) ids.Add(texts[place], place);
               }),
