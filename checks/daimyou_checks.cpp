@@ -1,6 +1,8 @@
 // The daimyo relation checks: daimyo without a castle and contradicting vassal ties.
 #include "checks/daimyou_checks.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,23 +11,31 @@
 
 namespace {
 
+// The subordinate ids of the ties by their rows.
+struct SubordinateIdAt {
+    const SubordinationTies* ties;
+    std::string_view operator()(std::uint32_t row) const { return (*ties)[row].subordinateId; }
+};
+
 // How many tie lines name each subordinate id: 1, or 2 for two or more.
 class SubordinateCounts {
 public:
-    explicit SubordinateCounts(const SubordinationTies& ties) : ids(ties.size()) {
-        for (const SubordinationTie& tie : ties) {
-            const std::uint32_t number = ids.Add(tie.subordinateId);
+    explicit SubordinateCounts(const SubordinationTies& ties)
+        : ids(SubordinateIdAt{&ties}, ties.size(), ties.size()) {
+        for (std::size_t row = 0; row < ties.size(); ++row) {
+            const std::uint32_t number =
+                ids.Add(ties[row].subordinateId, static_cast<std::uint32_t>(row));
             if (number == counts.size()) counts.push_back(0);
             if (counts[number] < 2) ++counts[number];
         }
     }
     int Count(std::string_view id) const {
         const std::uint32_t number = ids.Find(id);
-        return number == IdSet::kAbsent ? 0 : counts[number];
+        return number == IdSlots::kAbsent ? 0 : counts[number];
     }
 
 private:
-    IdSet ids;
+    IdSet<SubordinateIdAt> ids;
     std::vector<int> counts;
 };
 
@@ -35,7 +45,7 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, "■城がない大名は次のとおりです。");
-    const IdSet owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
+    const auto owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
         if (!owners.Contains(daimyou.daimyouId)) {
             section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
@@ -62,7 +72,7 @@ void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
         report, "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。");
     if (!tables.subordinationTies.empty() && !tables.fusenMembers.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
-        const IdSet members = IdsOf(tables.fusenMembers);
+        const auto members = IdsOf(tables.fusenMembers);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && members.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
@@ -77,7 +87,7 @@ void CheckSubordinateAsMaster(const ScenarioTables& tables, ReportText& report) 
         report, "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。");
     if (!tables.subordinationTies.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
-        const IdSet masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
+        const auto masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && masters.Contains(daimyou.daimyouId)) {
                 section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);

@@ -1,132 +1,164 @@
-// Ids numbered in the order they are first added: views into the tables, compared as exact,
-// case-sensitive texts.
+// Ids numbered in the order they are first added, found by their exact, case-sensitive text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "scenario/byte_scan.h"
-#include "scenario/trading_port_list.h"
+#include "checks/id_text.h"
+#include "scenario/shiro_tables.h"
 
-// The checks look ids up here instead of walking a table once per row. An open-addressing table
-// of views: no allocation per id, which on a million route ends is most of the cost of a
-// node-based set.
-class IdSet {
+// What the id sets of every kind of table share: the slots, which never read an id.
+class IdSlots {
 public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
+    // As many ids as a table can have rows.
+    static constexpr std::uint32_t kMaxIds = 0x7FFFFFFF;
 
+    std::size_t Size() const { return firstPlaces.size(); }
+
+protected:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    // How many places ahead the slots of ids are fetched.
+    static constexpr std::uint32_t kAhead = 16;
+    static constexpr std::size_t kLargeTable = std::size_t{1} << 16;
+
+    IdSlots(std::size_t places, std::size_t expected, std::uint32_t maxIds);
+
+    // The high half of the id's hash: kept in its slot, it tells most other ids apart without
+    // a look at their texts, and its top bits name the slot where the search for the id starts.
+    static std::uint32_t CheckOf(std::string_view id) {
+        return static_cast<std::uint32_t>(id_text::HashText(id) >> 32);
+    }
+    std::size_t FirstSlot(std::uint32_t check) const { return check >> shift; }
+    std::size_t Mask() const { return slots.size() - 1; }
+    // Makes room for one more id; fails the run when it would pass maxIds.
+    void MakeRoom();
+    // Whether the slot of the id a few places ahead is worth fetching: a table smaller than
+    // kLargeTable stays in the processor's caches.
+    bool FetchesAhead(std::uint32_t place) const {
+        return slots.size() >= kLargeTable && places - place > kAhead;
+    }
+    void Fetch(std::uint32_t check) const;
+
+    std::size_t places;
+    std::uint32_t maxIds;
+    // Each slot holds an id's check and its number, or is empty. Its place in the table follows
+    // from the check alone, so the table grows without reading any id again.
+    std::vector<std::uint64_t> slots;
+    int shift = 0;                           // 32 minus the number of bits of the table's size
+    std::vector<std::uint32_t> firstPlaces;  // by number
+    // The place and check of each id fetched ahead, by place modulo kAhead.
+    std::array<std::uint64_t, kAhead> aheadChecks;
+};
+
+// The checks look ids up here instead of walking a table once per row. The ids stand in the
+// caller's table, each at a place numbered from 0 (a row, or a row and a side), read by
+// textAt(place); the set holds only the place where each id first stood: four bytes an id where
+// a view takes sixteen, which on the ends of a long route chain keeps the route checks within
+// their memory.
+template <typename TextAt>
+class IdSet : public IdSlots {
+public:
+    // The places are 0 to places - 1, and textAt must give their ids while the set is used.
     // expected is the number of ids likely to be added; the table grows past it when needed.
-    explicit IdSet(std::size_t expected = 0);
+    // Adding an id beyond maxIds fails the run.
+    IdSet(TextAt textAt, std::size_t places, std::size_t expected = 0,
+          std::uint32_t maxIds = kMaxIds)
+        : IdSlots(places, expected, maxIds), textAt(textAt) {}
 
-    // The number of id, adding it first when it is new. The text must outlive the set.
-    std::uint32_t Add(std::string_view id) { return Add(id, HashOf(id)); }
-    // The same with the id's HashOf already taken.
-    std::uint32_t Add(std::string_view id, std::uint64_t hash);
+    // The number of id, the id at place, adding it first when it is new.
+    std::uint32_t Add(std::string_view id, std::uint32_t place) {
+        const std::uint32_t check = CheckFetchingAhead(id, place);
+        std::size_t at = SlotOf(id, check);
+        if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
+        if (2 * (firstPlaces.size() + 1) > slots.size() || firstPlaces.size() >= maxIds) {
+            MakeRoom();
+            at = SlotOf(id, check);
+        }
+        const auto number = static_cast<std::uint32_t>(firstPlaces.size());
+        firstPlaces.push_back(place);
+        slots[at] = (std::uint64_t{check} << 32) | number;
+        return number;
+    }
+
     // The number of id, or kAbsent.
-    std::uint32_t Find(std::string_view id) const;
+    std::uint32_t Find(std::string_view id) const {
+        const std::uint64_t slot = slots[SlotOf(id, CheckOf(id))];
+        return slot == kEmpty ? kAbsent : static_cast<std::uint32_t>(slot);
+    }
     bool Contains(std::string_view id) const { return Find(id) != kAbsent; }
-    std::size_t Size() const { return count; }
-
-    static std::uint64_t HashOf(std::string_view id);
-    // Asks the processor to fetch the slot where the search for an id of this hash starts.
-    // Adding many ids that are new, each a miss of the caches in a large table, is faster when
-    // the slots of the next few are fetched while the current one is added: the misses overlap.
-    void Prefetch(std::uint64_t hash) const {
-#if defined(__GNUC__)
-        __builtin_prefetch(slots.data() + (static_cast<std::size_t>(hash) & Mask()));
-#else
-        static_cast<void>(hash);
-#endif
-    }
-
-    // For a caller that keeps the ids' texts itself, so that the set keeps no view of its own:
-    // textOf(number) gives the text of an id added before. An id that AddWith numbers Size() - 1
-    // is new, and the caller makes textOf give it from then on. Such a set is used through these
-    // two only.
-    template <typename TextOf>
-    std::uint32_t AddWith(std::string_view id, std::uint64_t hash, const TextOf& textOf);
-    template <typename TextOf>
-    std::uint32_t FindWith(std::string_view id, const TextOf& textOf) const {
-        const std::size_t at = SlotOf(id, static_cast<std::size_t>(HashOf(id)), textOf);
-        return slots[at] == kEmpty ? kAbsent : static_cast<std::uint32_t>(slots[at]);
-    }
 
 private:
     // The slot that holds id, or the empty slot where the search for it ended.
-    template <typename TextOf>
-    std::size_t SlotOf(std::string_view id, std::size_t hash, const TextOf& textOf) const;
-    template <typename TextOf>
-    void Grow(const TextOf& textOf);
-    std::size_t Mask() const { return slots.size() - 1; }
-    std::string_view KeptText(std::uint32_t number) const { return ids[number]; }
+    std::size_t SlotOf(std::string_view id, std::uint32_t check) const {
+        std::size_t at = FirstSlot(check);
+        for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
+            if (static_cast<std::uint32_t>(slots[at] >> 32) != check) continue;
+            const std::uint32_t number = static_cast<std::uint32_t>(slots[at]);
+            if (id_text::SameText(textAt(firstPlaces[number]), id)) break;
+        }
+        return at;
+    }
 
-    // Each slot holds the high half of an id's hash and its number, or kEmpty; the ids are
-    // kept by number. Eight bytes a slot keeps a table of a million ids small.
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-    static constexpr std::uint64_t kCheckBits = 0xFFFFFFFF00000000u;
-    std::vector<std::uint64_t> slots;
-    std::vector<std::string_view> ids;
-    std::size_t count = 0;
+    // Ids are mostly added in the order of their places, and in a table too large for the
+    // processor's caches the search for a new id starts with a miss. Asking for the slot of the
+    // id a few places ahead lets those misses overlap instead of following one another; the
+    // check taken for it is kept until the id is added.
+    std::uint32_t CheckFetchingAhead(std::string_view id, std::uint32_t place) {
+        const std::uint64_t kept = aheadChecks[place % kAhead];
+        const std::uint32_t check =
+            kept >> 32 == place ? static_cast<std::uint32_t>(kept) : CheckOf(id);
+        if (FetchesAhead(place)) {
+            const std::uint32_t ahead = place + kAhead;
+            const std::uint32_t aheadCheck = CheckOf(textAt(ahead));
+            aheadChecks[ahead % kAhead] = (std::uint64_t{ahead} << 32) | aheadCheck;
+            Fetch(aheadCheck);
+        }
+        return check;
+    }
+
+    TextAt textAt;
 };
 
-template <typename TextOf>
-std::uint32_t IdSet::AddWith(std::string_view id, std::uint64_t fullHash, const TextOf& textOf) {
-    const auto hash = static_cast<std::size_t>(fullHash);
-    std::size_t at = SlotOf(id, hash, textOf);
-    if (slots[at] != kEmpty) return static_cast<std::uint32_t>(slots[at]);
-    if (count >= kAbsent - 1) throw std::length_error("IDが多すぎます");
-    // Keep the table at most half full, so that a lookup ends after a few probes. It grows
-    // before the new id goes in, so that only ids with a text are moved.
-    if (2 * (count + 1) > slots.size()) {
-        Grow(textOf);
-        at = SlotOf(id, hash, textOf);
-    }
-    const auto number = static_cast<std::uint32_t>(count++);
-    slots[at] = (static_cast<std::uint64_t>(hash) & kCheckBits) | number;
-    return number;
-}
-
-template <typename TextOf>
-std::size_t IdSet::SlotOf(std::string_view id, std::size_t hash, const TextOf& textOf) const {
-    // The high half of the hash, kept in the slot, tells most other ids apart without a look at
-    // their texts.
-    const std::uint64_t check = static_cast<std::uint64_t>(hash) & kCheckBits;
-    std::size_t at = hash & Mask();
-    for (; slots[at] != kEmpty; at = (at + 1) & Mask()) {
-        if ((slots[at] & kCheckBits) != check) continue;
-        if (byte_scan::SameText(textOf(static_cast<std::uint32_t>(slots[at])), id)) break;
-    }
-    return at;
-}
-
-template <typename TextOf>
-void IdSet::Grow(const TextOf& textOf) {
-    std::vector<std::uint64_t> old(slots.size() * 2, kEmpty);
-    old.swap(slots);
-    for (std::uint64_t slot : old) {
-        if (slot == kEmpty) continue;
-        const auto hash =
-            static_cast<std::size_t>(HashOf(textOf(static_cast<std::uint32_t>(slot))));
-        std::size_t at = hash & Mask();
-        while (slots[at] != kEmpty) at = (at + 1) & Mask();
-        slots[at] = slot;
-    }
-}
-
-// The ids of one column of a table.
+// The ids of one column of a table; each id's place is its row.
 template <typename Row>
-IdSet IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
-    IdSet ids(rows.size());
-    for (const Row& row : rows) ids.Add(row.*column);
+auto IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
+    IdSet ids([&rows, column](std::uint32_t row) { return rows[row].*column; }, rows.size(),
+              rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        ids.Add(rows[row].*column, static_cast<std::uint32_t>(row));
+    }
     return ids;
 }
 
 // The ids of a list.
-IdSet IdsOf(const std::vector<std::string_view>& list);
-// The ids of the TradingPort entries. Without a size hint: a list of a hundred million empty
-// entries holds one id.
-IdSet IdsOf(const TradingPortList& list);
+inline auto IdsOf(const std::vector<std::string_view>& list) {
+    IdSet ids([&list](std::uint32_t index) { return list[index]; }, list.size(), list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        ids.Add(list[index], static_cast<std::uint32_t>(index));
+    }
+    return ids;
+}
+
+// The ids of the TradingPort entries. Without a size hint: a long line of empty entries holds
+// one id. An entry read back by its index skips the entries before it back to the last noted
+// one: they are added through the list's iterator, and only an id whose check matches, or one
+// fetched ahead, is read back.
+inline auto IdsOf(const TradingPortList& list) {
+    IdSet ids([&list](std::uint32_t index) { return list[index]; }, list.size());
+    std::uint32_t index = 0;
+    for (std::string_view id : list) ids.Add(id, index++);
+    return ids;
+}
+
+// The route ends of a table by their places: twice the row, plus 1 for shiroB.
+struct RouteEndAt {
+    const ShiroConnectTable* routes;
+    std::string_view operator()(std::uint32_t place) const {
+        const ShiroConnectRow& route = (*routes)[place / 2];
+        return place % 2 == 0 ? route.shiroA : route.shiroB;
+    }
+};

@@ -2,8 +2,10 @@
 #include "checks/name_finder.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "scenario/byte_scan.h"
+#include "scenario/check_error.h"
 
 namespace {
 
@@ -16,15 +18,13 @@ std::uint64_t EdgeKey(std::uint32_t node, unsigned char byte) {
 
 }  // namespace
 
-NameFinder::NameFinder()
-    : nodes(1),
+NameFinder::NameFinder(std::span<const std::string_view> names, std::uint32_t maxNodes)
+    : maxNodes(maxNodes),
+      nodes(1),
       edgeKeys(std::size_t{1} << kInitialSlotBits, kNoKey),
       edgeTargets(std::size_t{1} << kInitialSlotBits, kNone),
       slotShift(64 - kInitialSlotBits) {
     rootChildren.fill(kNone);
-}
-
-NameFinder::NameFinder(std::span<const std::string_view> names) : NameFinder() {
     nameNodes.reserve(names.size());
     for (std::string_view name : names) Add(name);
 }
@@ -128,7 +128,12 @@ std::uint32_t NameFinder::Child(std::uint32_t node, unsigned char byte) const {
 }
 
 std::uint32_t NameFinder::AddChild(std::uint32_t node, unsigned char byte) {
-    if (nodes.size() >= kNone) throw std::length_error("名前の合計が長すぎます");
+    // The root is no byte of any name.
+    if (nodes.size() - 1 >= maxNodes) {
+        throw CheckError("値がセットされている変数名の合計が長すぎるため（上限は" +
+                         std::to_string(maxNodes) +
+                         "バイト）、使われていない変数をチェックできません。");
+    }
     const auto child = static_cast<std::uint32_t>(nodes.size());
     Node added;
     added.byte = byte;

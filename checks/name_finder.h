@@ -13,10 +13,14 @@
 // time linear in the names' total length, each search time linear in the text's length.
 class NameFinder {
 public:
-    // The names are numbered as in the span, or in the order of Add; equal names share their
-    // finding. Empty names occur in every text.
-    explicit NameFinder(std::span<const std::string_view> names);
-    NameFinder();
+    // As many nodes as 32-bit node numbers allow, one kept free for kNone.
+    static constexpr std::uint32_t kMaxNodes = 0xFFFFFFFE;
+
+    // The names are numbered as in the span, then in the order of Add; equal names share their
+    // finding. Empty names occur in every text. Names whose distinct beginnings take more than
+    // maxNodes bytes in all fail the run.
+    explicit NameFinder(std::span<const std::string_view> names = {},
+                        std::uint32_t maxNodes = kMaxNodes);
 
     // Adds a name, numbered after the ones before it. Every name is added before the first
     // search.
@@ -46,6 +50,7 @@ private:
     void InsertEdge(std::uint64_t key, std::uint32_t target);
     std::size_t Slot(std::uint64_t key) const;
 
+    std::uint32_t maxNodes;
     std::vector<Node> nodes;
     std::vector<std::uint32_t> nameNodes;     // the node where each name ends
     std::vector<std::uint32_t> breadthOrder;  // every node after the nodes of shorter texts

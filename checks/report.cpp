@@ -62,12 +62,7 @@ void BuildReport(const ScenarioTables& tables, ReportText& report) {
     CheckSubordinateAsMaster(tables, report);
     CheckTradePortWithoutPartner(tables, report);
     CheckTradeShipsWithoutPort(tables, report);
-    {
-        // The route ends are numbered once for the two route checks, and let go after them.
-        SharedRouteEnds routeEnds;
-        CheckShiroWithoutRoute(tables, report, routeEnds);
-        CheckRouteGroups(tables, report, routeEnds);
-    }
+    CheckRoutes(tables, report);
     CheckSeaBaseWithoutWaterway(tables, report);
     CheckWarshipsWithoutWaterway(tables, report);
     CheckInitialAboveMaximum(tables, report);

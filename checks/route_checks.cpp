@@ -1,51 +1,82 @@
 // The route checks: castles without any route, and route groups that do not hang together.
 #include "checks/route_checks.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "checks/id_set.h"
+#include "checks/id_text.h"
 #include "checks/missing_tables.h"
-#include "scenario/byte_scan.h"
 
 namespace {
 
 // One mark per route row: the rows of the route group found so far.
 using RouteMarks = std::vector<bool>;
 
-// The route network as groups of ends: two ends are in one group when a chain of routes joins
-// them, which one pass over the routes finds (a union-find forest over the numbered ends, with
-// ranks and path halving). The routes of a castle's route group are then the rows whose ends are
-// in the castle's group: the same rows as a walk from the castle along the routes would mark,
-// without a list of each end's routes or a walk as deep as a long chain.
+// Every route end numbered, and the route network as groups of ends: two ends are in one group
+// when a chain of routes joins them (a union-find forest over the numbered ends, with ranks and
+// path halving). Both route checks need the numbering, and on a long route chain numbering its
+// ends is most of their cost, so it is made once for both.
 class RouteNetwork {
 public:
-    explicit RouteNetwork(const RouteEnds& routeEnds)
-        : numbers(routeEnds), ends(routeEnds.ByRow()) {
-        parent.resize(numbers.Size());
-        for (std::uint32_t end = 0; end < parent.size(); ++end) parent[end] = end;
-        rank.assign(numbers.Size(), 0);
-        for (const RouteEnds::Ends& route : ends) Join(route.a, route.b);
+    // The table must outlive the network.
+    explicit RouteNetwork(const ShiroConnectTable& routes)
+        // A network of n routes that hangs together has n + 1 ends at most, and a chain or a
+        // tree has exactly that many.
+        : numbers(RouteEndAt{&routes}, 2 * routes.size(), routes.size() + 1) {
+        firstEnds.reserve(routes.size());
+        parent.reserve(routes.size() + 1);
+        rank.reserve(routes.size() + 1);
+        for (std::size_t row = 0; row < routes.size(); ++row) {
+            const std::uint32_t a = NumberOf(routes, row, 0);
+            const std::uint32_t b = NumberOf(routes, row, 1);
+            // A row's group is that of its shiroA once shiroB is joined to it, so only shiroA's
+            // number is kept.
+            firstEnds.push_back(a);
+            lastEnd = b;
+            Join(a, b);
+        }
     }
 
-    // Marks every unmarked route that can be reached from the castle through unmarked routes.
-    // Called for both ends of the first route, with that route marked, it marks its whole
-    // route group, as the first call already has: the second marks nothing more.
+    bool HasEnd(std::string_view shiroId) const { return numbers.Contains(shiroId); }
+
+    // Marks every unmarked route that can be reached from the castle through unmarked routes:
+    // the routes whose ends are in the castle's group. Called for both ends of the first route,
+    // with that route marked, the first call marks its whole route group and the second
+    // nothing more.
     void MarkRouteGroup(std::string_view shiroId, RouteMarks& marks) {
         const std::uint32_t end = numbers.Find(shiroId);
-        if (end == IdSet::kAbsent) return;
+        if (end == IdSlots::kAbsent) return;
         const std::uint32_t group = Root(end);
         if (group == markedGroup) return;
         markedGroup = group;
-        for (std::size_t row = 0; row < ends.size(); ++row) {
-            if (!marks[row] && Root(ends[row].a) == group) marks[row] = true;
+        for (std::size_t row = 0; row < firstEnds.size(); ++row) {
+            if (!marks[row] && Root(firstEnds[row]) == group) marks[row] = true;
         }
     }
 
 private:
+    // A route often starts at a castle of the route before it, as in a chain of routes listed
+    // in order: such an end takes its number from that row instead of from a lookup in a table
+    // of all the ends, which in a large table is a miss of the processor's caches.
+    std::uint32_t NumberOf(const ShiroConnectTable& routes, std::size_t row, std::uint32_t side) {
+        const std::string_view id = side == 0 ? routes[row].shiroA : routes[row].shiroB;
+        if (row > 0) {
+            if (id_text::SameText(id, routes[row - 1].shiroA)) return firstEnds.back();
+            if (id_text::SameText(id, routes[row - 1].shiroB)) return lastEnd;
+        }
+        const std::uint32_t number = numbers.Add(id, static_cast<std::uint32_t>(2 * row + side));
+        if (number == parent.size()) {
+            parent.push_back(number);
+            rank.push_back(0);
+        }
+        return number;
+    }
+
     std::uint32_t Root(std::uint32_t end) {
         while (parent[end] != end) {
             parent[end] = parent[parent[end]];
@@ -63,105 +94,34 @@ private:
         if (rank[a] == rank[b]) ++rank[a];
     }
 
-    static constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
-
-    const RouteEnds& numbers;
-    const std::vector<RouteEnds::Ends>& ends;
-    std::vector<std::uint32_t> parent;
-    std::vector<std::uint8_t> rank;  // at most the logarithm of the number of ends
-    std::uint32_t markedGroup = kNoGroup;
+    IdSet<RouteEndAt> numbers;
+    std::vector<std::uint32_t> firstEnds;  // the number of each row's shiroA
+    std::uint32_t lastEnd = 0;             // the number of the last row's shiroB
+    std::vector<std::uint32_t> parent;     // by end number
+    std::vector<std::uint8_t> rank;        // at most the logarithm of the number of ends
+    std::uint32_t markedGroup = IdSlots::kAbsent;
 };
 
-}  // namespace
-
-// A network of n routes that hangs together has n + 1 ends at most, and a chain or a tree has
-// exactly that many: room for them is made once.
-RouteEnds::RouteEnds(const ShiroConnectTable& routes) : routes(routes), numbers(routes.size() + 1) {
-    ends.reserve(routes.size());
-    firstPlaces.reserve(routes.size() + 1);
-    const auto textOf = [this](std::uint32_t number) { return TextOf(number); };
-    // A route often starts at a castle of the route before it, as in a chain of routes listed
-    // in order: such an end takes its number from that row instead of from a lookup in the
-    // table of a million ids, each a miss of the processor's caches.
-    const auto numberOf = [&](std::size_t row, std::uint32_t side, std::uint64_t hash) {
-        const std::string_view id = side == 0 ? routes[row].shiroA : routes[row].shiroB;
-        if (row > 0) {
-            if (byte_scan::SameText(id, routes[row - 1].shiroA)) return ends.back().a;
-            if (byte_scan::SameText(id, routes[row - 1].shiroB)) return ends.back().b;
-        }
-        const std::uint32_t number = numbers.AddWith(id, hash, textOf);
-        if (number == firstPlaces.size()) {
-            firstPlaces.push_back(static_cast<std::uint32_t>(2 * row + side));
-        }
-        return number;
-    };
-    // The other ends are new more often than not. The rows go in batches: the hashes of a
-    // batch's ends are taken and their slots fetched first, so that the misses of a batch
-    // overlap instead of following one another.
-    constexpr std::size_t kBatch = 16;
-    std::uint64_t hashes[2 * kBatch];
-    for (std::size_t first = 0; first < routes.size(); first += kBatch) {
-        const std::size_t count = std::min(kBatch, routes.size() - first);
-        for (std::size_t i = 0; i < count; ++i) {
-            hashes[2 * i] = IdSet::HashOf(routes[first + i].shiroA);
-            hashes[2 * i + 1] = IdSet::HashOf(routes[first + i].shiroB);
-            numbers.Prefetch(hashes[2 * i]);
-            numbers.Prefetch(hashes[2 * i + 1]);
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t a = numberOf(first + i, 0, hashes[2 * i]);
-            const std::uint32_t b = numberOf(first + i, 1, hashes[2 * i + 1]);
-            ends.push_back({a, b});
-        }
-    }
-}
-
-std::string_view RouteEnds::TextOf(std::uint32_t number) const {
-    const std::uint32_t place = firstPlaces[number];
-    const ShiroConnectRow& route = routes[place / 2];
-    return place % 2 == 0 ? route.shiroA : route.shiroB;
-}
-
-std::uint32_t RouteEnds::Find(std::string_view id) const {
-    return numbers.FindWith(id, [this](std::uint32_t number) { return TextOf(number); });
-}
-
+// The name of the first castle with the id; empty when no castle has it.
 std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view shiroId) {
-    RequireRows(shiroTable, kNoShiroLine);
     for (const ShiroRow& shiro : shiroTable) {
         if (shiro.shiroId == shiroId) return shiro.shiroName;
     }
     return {};
 }
 
-void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report) {
-    SharedRouteEnds routeEnds;
-    CheckShiroWithoutRoute(tables, report, routeEnds);
-}
-
-void CheckShiroWithoutRoute(const ScenarioTables& tables, ReportText& report,
-                            SharedRouteEnds& routeEnds) {
-    RequireRows(tables.shiroTable, kNoShiroLine);
-    RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
+void CheckShiroWithoutRoute(const ScenarioTables& tables, const RouteNetwork& network,
+                            ReportText& report) {
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
-    const RouteEnds& ends = routeEnds.Of(tables.shiroConnectTable);
     for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!ends.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!network.HasEnd(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
     }
     section.Finish();
 }
 
-void CheckRouteGroups(const ScenarioTables& tables, ReportText& report) {
-    SharedRouteEnds routeEnds;
-    CheckRouteGroups(tables, report, routeEnds);
-}
-
-void CheckRouteGroups(const ScenarioTables& tables, ReportText& report,
-                      SharedRouteEnds& routeEnds) {
+void CheckRouteGroups(const ScenarioTables& tables, RouteNetwork& network, ReportText& report) {
     const ShiroConnectTable& routes = tables.shiroConnectTable;
-    RequireRows(routes, kNoShiroConnectLine);
     ReportSection section(report, "■経路グループが接続されていない内容は次のとおりです｡ ");
-    RouteNetwork network(routeEnds.Of(routes));
     RouteMarks marks(routes.size(), false);
     marks[0] = true;
     network.MarkRouteGroup(routes[0].shiroA, marks);
@@ -186,4 +146,15 @@ void CheckRouteGroups(const ScenarioTables& tables, ReportText& report,
         break;
     }
     section.Finish();
+}
+
+}  // namespace
+
+void CheckRoutes(const ScenarioTables& tables, ReportText& report) {
+    RequireRows(tables.shiroTable, kNoShiroLine);
+    RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
+    // The network lives for the two checks only: it is let go before the checks after them.
+    RouteNetwork network(tables.shiroConnectTable);
+    CheckShiroWithoutRoute(tables, network, report);
+    CheckRouteGroups(tables, network, report);
 }

@@ -2,6 +2,7 @@
 // their maximum.
 #include "checks/shiro_value_checks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,13 +12,15 @@
 namespace {
 
 // The castle ids that are an end of some route of kind "SEA".
-IdSet WaterwayEnds(const ShiroConnectTable& routes) {
-    IdSet ends;
+IdSet<RouteEndAt> WaterwayEnds(const ShiroConnectTable& routes) {
+    IdSet ends(RouteEndAt{&routes}, 2 * routes.size());
+    std::uint32_t place = 0;
     for (const ShiroConnectRow& route : routes) {
         if (route.routeKind == "SEA") {
-            ends.Add(route.shiroA);
-            ends.Add(route.shiroB);
+            ends.Add(route.shiroA, place);
+            ends.Add(route.shiroB, place + 1);
         }
+        place += 2;
     }
     return ends;
 }
@@ -28,7 +31,7 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
                    NeedsWaterway needsWaterway) {
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, heading);
-    const IdSet waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
+    const auto waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
         RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);

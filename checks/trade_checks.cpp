@@ -9,7 +9,7 @@ void CheckTradePortWithoutPartner(const ScenarioTables& tables, ReportText& repo
     ReportSection section(report, "■交易先が設定されていない貿易港は次のとおりです｡ ");
     // Without TradingPort entries no castle is examined, whatever its flags say.
     if (!tables.tradingPortList.empty()) {
-        const IdSet ports = IdsOf(tables.tradingPortList);
+        const auto ports = IdsOf(tables.tradingPortList);
         for (const ShiroRow& shiro : tables.shiroTable) {
             if (shiro.isTradePort && !ports.Contains(shiro.shiroId)) {
                 section.AddEntry(shiro.shiroId, shiro.shiroName);

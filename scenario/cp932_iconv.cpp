@@ -2,8 +2,9 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include <stdexcept>
+#include <string>
 
+#include "scenario/check_error.h"
 #include "scenario/cp932.h"
 
 namespace {
@@ -13,8 +14,8 @@ class IconvHandle {
 public:
     IconvHandle(const char* to, const char* from) : handle(iconv_open(to, from)) {
         if (handle == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
-                                     to);
+            throw CheckError(std::string("この環境では文字コード") + from + "から" + to +
+                             "への変換が使えないため、結果を書き出せません。");
         }
     }
     ~IconvHandle() { iconv_close(handle); }

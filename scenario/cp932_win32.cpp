@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <climits>
-#include <stdexcept>
 
+#include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/text.h"
 
@@ -12,7 +12,9 @@ namespace {
 constexpr UINT kCodePage = 932;
 
 int ToInt(std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long");
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        throw CheckError("結果が長すぎて、Shift_JIS（CP932）に変換できません。");
+    }
     return static_cast<int>(size);
 }
 

@@ -7,6 +7,7 @@
 
 #include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
+#include "tests/failure_of.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(BushouChecksTest, RowsAreListedInTheirOrderAndSeparately) {
 
 TEST(BushouChecksTest, FailWithoutBushouLines) {
     for (Check check : {CheckMoreGunsThanAshigaru, CheckNegativeAge, CheckDeathBeforeBirth}) {
-        EXPECT_EQ(FailureOf(check, ScenarioTables{}), kNoBushouLine);
+        EXPECT_EQ(FailureOf([&] { SectionsOf(check, ScenarioTables{}); }), kNoBushouLine);
     }
 }
 

@@ -5,8 +5,6 @@
 
 #include <string_view>
 
-#include "scenario/check_error.h"
-
 std::vector<Section> SectionsOf(Check check, const ScenarioTables& tables) {
     ReportText report;
     check(tables, report);
@@ -40,14 +38,4 @@ std::vector<std::string> SectionLines(Check check, const ScenarioTables& tables)
     std::vector<Section> sections = SectionsOf(check, tables);
     EXPECT_EQ(sections.size(), 1u);
     return sections.empty() ? std::vector<std::string>{} : sections[0].lines;
-}
-
-std::string FailureOf(Check check, const ScenarioTables& tables) {
-    try {
-        ReportText report;
-        check(tables, report);
-    } catch (const CheckError& error) {
-        return error.what();
-    }
-    return {};
 }

@@ -23,8 +23,5 @@ std::vector<Section> SectionsOf(Check check, const ScenarioTables& tables);
 // The lines after the heading of the one section the check appends.
 std::vector<std::string> SectionLines(Check check, const ScenarioTables& tables);
 
-// The description of the failure the check ends the run with; empty when it does not fail.
-std::string FailureOf(Check check, const ScenarioTables& tables);
-
 // The lines of a section without findings.
 inline const std::vector<std::string> kNone = {"（該当なし）"};

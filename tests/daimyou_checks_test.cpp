@@ -5,6 +5,7 @@
 
 #include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
+#include "tests/failure_of.h"
 
 namespace {
 
@@ -26,13 +27,14 @@ TEST(DaimyouWithoutShiroTest, ListsEveryDaimyouRowThatHoldsNoCastle) {
 
 TEST(DaimyouWithoutShiroTest, FailsWithoutDaimyouOrWithoutCastles) {
     ScenarioTables empty;
-    EXPECT_EQ(FailureOf(CheckDaimyouWithoutShiro, empty), kNoDaimyouLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, empty); }), kNoDaimyouLine);
     ScenarioTables castlesOnly;
     castlesOnly.shiroTable = {Castle("S1", "D1")};
-    EXPECT_EQ(FailureOf(CheckDaimyouWithoutShiro, castlesOnly), kNoDaimyouLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, castlesOnly); }),
+              kNoDaimyouLine);
     ScenarioTables daimyouOnly;
     daimyouOnly.daimyouTable = {{"D1", "一"}};
-    EXPECT_EQ(FailureOf(CheckDaimyouWithoutShiro, daimyouOnly), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, daimyouOnly); }), kNoShiroLine);
 }
 
 TEST(SubordinationChecksTest, TiesAgainstTiesAndAlliances) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/row_columns.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,13 +22,6 @@ struct OwnedRow {
                 param4,    param5,     param6, variable, expression, messageText};
     }
 };
-
-// The twelve columns in one array, so that a row is compared whole.
-std::array<std::string_view, 12> Columns(const EventRow& row) {
-    return {row.eventName, row.eventTitle, row.kind,       row.param1,
-            row.param2,    row.param3,     row.param4,     row.param5,
-            row.param6,    row.variable,   row.expression, row.messageText};
-}
 
 void ExpectSameRow(const EventRow& actual, const OwnedRow& expected) {
     EXPECT_EQ(Columns(actual), Columns(expected.View()));

@@ -6,13 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/failure_of.h"
 #include "tests/test_support.h"
 
 namespace {
 
+// The texts by their places.
+struct TextAt {
+    const std::vector<std::string>* texts;
+    std::string_view operator()(std::uint32_t place) const { return (*texts)[place]; }
+};
+
+IdSet<TextAt> IdsAt(const std::vector<std::string>& texts, std::size_t expected = 0,
+                    std::uint32_t maxIds = IdSlots::kMaxIds) {
+    return IdSet(TextAt{&texts}, texts.size(), expected, maxIds);
+}
+
 TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < 10000; ++i) texts.push_back(Numbered("S", i));
+    // Enough ids for a table that the set fetches ahead in.
+    for (std::size_t i = 0; i < 40000; ++i) texts.push_back(Numbered("S", i));
     texts.push_back("");
     texts.push_back("s1");
     texts.push_back("S1 ");
@@ -22,18 +35,37 @@ TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
                            "Castle-0123456788", "Castle-01234567", "Castle-01234568"}) {
         texts.push_back(id);
     }
-    IdSet ids;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_EQ(ids.Add(texts[i]), i);
-        EXPECT_EQ(ids.Add(texts[i / 2]), i / 2);
+    // Each id again, at a place of its own: the set keeps the place it was first added with.
+    const std::size_t distinct = texts.size();
+    for (std::size_t i = 0; i < distinct; ++i) texts.push_back(texts[i]);
+    for (const std::size_t expected : {std::size_t{0}, distinct}) {
+        SCOPED_TRACE(expected);
+        IdSet<TextAt> ids = IdsAt(texts, expected);
+        for (std::size_t i = 0; i < distinct; ++i) {
+            EXPECT_EQ(ids.Add(texts[i], static_cast<std::uint32_t>(i)), i);
+            const std::size_t again = distinct + i / 2;
+            EXPECT_EQ(ids.Add(texts[again], static_cast<std::uint32_t>(again)), i / 2);
+        }
+        EXPECT_EQ(ids.Size(), distinct);
+        for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ids.Find(texts[i]), i % distinct);
+        for (const char* absent : {"S40000", "S", "S01", "s0", " S1", "Castle-0123456787",
+                                   "Castle-0123456", "castle-01234567"}) {
+            SCOPED_TRACE(absent);
+            EXPECT_FALSE(ids.Contains(absent));
+        }
     }
-    EXPECT_EQ(ids.Size(), texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ids.Find(texts[i]), i);
-    for (const char* absent : {"S10000", "S", "S01", "s0", " S1", "Castle-0123456787",
-                               "Castle-0123456", "castle-01234567"}) {
-        SCOPED_TRACE(absent);
-        EXPECT_FALSE(ids.Contains(absent));
-    }
+}
+
+TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
+    const std::vector<std::string> texts = {"A", "B", "A", "C"};
+    IdSet<TextAt> ids = IdsAt(texts, texts.size(), 2);
+    EXPECT_EQ(FailureOf([&] {
+                  for (std::uint32_t place = 0; place < 3; ++place) ids.Add(texts[place], place);
+              }),
+              "");
+    EXPECT_EQ(FailureOf([&] { ids.Add(texts[3], 3); }),
+              "異なるIDの数が上限の2を超えるため、チェックできません。");
+    EXPECT_EQ(ids.Size(), 2u);
 }
 
 }  // namespace

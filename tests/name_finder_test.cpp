@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/failure_of.h"
+
 namespace {
 
 TEST(NameFinderTest, FindsTheNamesThatOccurInSomeText) {
@@ -38,6 +40,18 @@ TEST(NameFinderTest, FindsTheNamesThatOccurInSomeText) {
         for (const std::string& text : c.texts) finder.Search(text);
         EXPECT_EQ(finder.Found(), c.found);
     }
+}
+
+TEST(NameFinderTest, NamesBeyondTheLimitOfNodesFailTheRun) {
+    // "ab" and "ac" share their first byte: three bytes of distinct beginnings.
+    const std::vector<std::string_view> names = {"ab", "ac", "ab"};
+    EXPECT_EQ(FailureOf([&] { NameFinder finder(names, 3); }), "");
+    EXPECT_EQ(FailureOf([&] {
+                  NameFinder finder(names, 3);
+                  finder.Add("b");
+              }),
+              "値がセットされている変数名の合計が長すぎるため（上限は3バイト）、"
+              "使われていない変数をチェックできません。");
 }
 
 }  // namespace

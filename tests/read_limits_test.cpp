@@ -7,23 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "scenario/check_error.h"
 #include "scenario/record_rules.h"
 #include "scenario/scenario_reader.h"
+#include "tests/failure_of.h"
 #include "tests/test_support.h"
 
 namespace {
-
-constexpr const char* kNoError = "(no error)";
-
-std::string FailureOfReading(const std::string& utf8, const ReadLimits& limits) {
-    try {
-        static_cast<void>(ReadScenarioBytes(Cp932(utf8), limits));
-    } catch (const CheckError& error) {
-        return error.what();
-    }
-    return kNoError;
-}
 
 // The counters that the reader tests of the other tables do not already take to their limit.
 TEST(ReadLimits, EveryOtherTableFailsOnTheRowPastTheLimit) {
@@ -50,13 +39,14 @@ TEST(ReadLimits, EveryOtherTableFailsOnTheRowPastTheLimit) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string twoRows = c.opener + "\r\n" + c.row + "\r\n" + c.row + "\r\n";
-        EXPECT_EQ(FailureOfReading(twoRows, limits), kNoError);
-        EXPECT_EQ(FailureOfReading(twoRows + c.row + "\r\n", limits), c.message);
+        EXPECT_EQ(FailureOf([&] { ReadScenarioBytes(Cp932(twoRows), limits); }), "");
+        EXPECT_EQ(FailureOf([&] { ReadScenarioBytes(Cp932(twoRows + c.row + "\r\n"), limits); }),
+                  c.message);
     }
     // The two keywords count together.
-    EXPECT_EQ(
-        FailureOfReading("Doumei {\r\nA, JUUZOKU, B\r\nB, SHINJUU, C\r\nC, JUUZOKU, D\r\n", limits),
-        "4行目：従属・臣従（JUUZOKU・SHINJUU）の行の数が上限の2を超えます。");
+    const std::string threeTies = "Doumei {\r\nA, JUUZOKU, B\r\nB, SHINJUU, C\r\nC, JUUZOKU, D\r\n";
+    EXPECT_EQ(FailureOf([&] { ReadScenarioBytes(Cp932(threeTies), limits); }),
+              "4行目：従属・臣従（JUUZOKU・SHINJUU）の行の数が上限の2を超えます。");
 }
 
 // No file holds 2,147,483,647 rows in a test; the count itself is handed to the limit test.
@@ -69,7 +59,7 @@ TEST(ReadLimits, RealLimitIsTheLargest32BitCountAndNoCountWrapsPastIt) {
         const char* message;
     };
     const Case kCases[] = {
-        {"one below the limit", kMax - 1, kNoError},
+        {"one below the limit", kMax - 1, ""},
         {"at the limit", kMax, "9行目：城（Shiro）の行の数が上限の2147483647を超えます。"},
         {"past the limit", kMax + 1, "9行目：城（Shiro）の行の数が上限の2147483647を超えます。"},
         {"far past a 32-bit count", std::size_t{1} << 40,
@@ -77,13 +67,8 @@ TEST(ReadLimits, RealLimitIsTheLargest32BitCountAndNoCountWrapsPastIt) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::string failure = kNoError;
-        try {
-            CheckRoomFor(c.count, ReadLimits{}, 9, "城（Shiro）の行");
-        } catch (const CheckError& error) {
-            failure = error.what();
-        }
-        EXPECT_EQ(failure, c.message);
+        EXPECT_EQ(FailureOf([&] { CheckRoomFor(c.count, ReadLimits{}, 9, "城（Shiro）の行"); }),
+                  c.message);
     }
 }
 

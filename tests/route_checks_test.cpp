@@ -7,6 +7,7 @@
 
 #include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
+#include "tests/failure_of.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,6 +23,23 @@ ShiroTable Castles() {
             {.shiroId = "A", .shiroName = "甲城の二"}};
 }
 
+// The lines of one of the two sections that the route checks append: 0 for the castles without a
+// route, 1 for the route groups.
+std::vector<std::string> RouteLines(const ScenarioTables& tables, std::size_t section) {
+    const std::vector<Section> sections = SectionsOf(CheckRoutes, tables);
+    EXPECT_EQ(sections.size(), 2u);
+    if (sections.size() != 2) return {};
+    EXPECT_EQ(sections[0].heading, kWithoutRoute);
+    EXPECT_EQ(sections[1].heading, kGroups);
+    return sections[section].lines;
+}
+
+std::vector<std::string> WithoutRouteLines(const ScenarioTables& tables) {
+    return RouteLines(tables, 0);
+}
+
+std::vector<std::string> GroupLines(const ScenarioTables& tables) { return RouteLines(tables, 1); }
+
 std::string Finding(const char* first, const char* outside) {
     return std::string("城") + first + "　の属する経路グループと城" + outside +
            "　の属する経路グループが接続していません。";
@@ -32,11 +50,12 @@ TEST(ShiroWithoutRouteTest, CastlesThatAreNoEndOfAnyRoute) {
     tables.shiroTable = Castles();
     tables.shiroTable.push_back({.shiroId = "e", .shiroName = "小文字"});
     tables.shiroConnectTable = {{"B", "A", "LAND"}, {"C", "e ", "SEA"}, {"X", "D", "RIVER"}};
-    EXPECT_EQ(SectionsOf(CheckShiroWithoutRoute, tables),
-              (std::vector<Section>{{kWithoutRoute, {"E\t 戊城 ", "F\t己城", "e\t小文字"}}}));
+    EXPECT_EQ(SectionsOf(CheckRoutes, tables),
+              (std::vector<Section>{{kWithoutRoute, {"E\t 戊城 ", "F\t己城", "e\t小文字"}},
+                                    {kGroups, {Finding("B  乙城", "C 丙城"), kMore}}}));
     tables.shiroConnectTable.push_back({"F", "E", "SEA"});
     tables.shiroConnectTable.push_back({"e", "e", ""});
-    EXPECT_EQ(SectionLines(CheckShiroWithoutRoute, tables), kNone);
+    EXPECT_EQ(WithoutRouteLines(tables), kNone);
 }
 
 TEST(ShiroWithoutRouteTest, RoutesWithEndsOfTheirOwnAreAllFound) {
@@ -53,10 +72,8 @@ TEST(ShiroWithoutRouteTest, RoutesWithEndsOfTheirOwnAreAllFound) {
     }
     tables.shiroTable.push_back({.shiroId = "P5000", .shiroName = "離れ城"});
     tables.shiroTable.push_back({.shiroId = "Q", .shiroName = "無名"});
-    EXPECT_EQ(SectionLines(CheckShiroWithoutRoute, tables),
-              (std::vector<std::string>{"P5000\t離れ城", "Q\t無名"}));
-    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
-              (std::vector<std::string>{Finding("P0 城", "P1 城"), kMore}));
+    EXPECT_EQ(WithoutRouteLines(tables), (std::vector<std::string>{"P5000\t離れ城", "Q\t無名"}));
+    EXPECT_EQ(GroupLines(tables), (std::vector<std::string>{Finding("P0 城", "P1 城"), kMore}));
 }
 
 TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
@@ -105,7 +122,7 @@ TEST(RouteGroupsTest, NamesTheFirstRouteAndTheFirstRouteOutsideItsGroup) {
         ScenarioTables tables;
         tables.shiroTable = Castles();
         tables.shiroConnectTable = c.routes;
-        EXPECT_EQ(SectionsOf(CheckRouteGroups, tables), (std::vector<Section>{{kGroups, c.lines}}));
+        EXPECT_EQ(GroupLines(tables), c.lines);
     }
 }
 
@@ -114,7 +131,7 @@ TEST(RouteGroupsTest, GroupsWithCastlesOfTheSameNameAreStillApart) {
     tables.shiroTable = {{.shiroId = "P", .shiroName = "同名城"},
                          {.shiroId = "Q", .shiroName = "同名城"}};
     tables.shiroConnectTable = {{"P", "R", "LAND"}, {"Q", "S", "LAND"}};
-    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
+    EXPECT_EQ(GroupLines(tables),
               (std::vector<std::string>{Finding("P 同名城", "Q 同名城"), kMore}));
 }
 
@@ -127,25 +144,19 @@ TEST(RouteGroupsTest, LongRouteChainIsMarkedWithoutDeepRecursion) {
         tables.shiroConnectTable.push_back(
             {tables.Keep(Numbered("C", index)), tables.Keep(Numbered("C", index + 1)), "LAND"});
     }
-    EXPECT_EQ(SectionLines(CheckRouteGroups, tables), kNone);
+    EXPECT_EQ(GroupLines(tables), kNone);
     tables.shiroConnectTable.push_back({"Z", "Y", "LAND"});
-    EXPECT_EQ(SectionLines(CheckRouteGroups, tables),
-              (std::vector<std::string>{Finding("C0 始", "Z 終"), kMore}));
+    EXPECT_EQ(GroupLines(tables), (std::vector<std::string>{Finding("C0 始", "Z 終"), kMore}));
 }
 
 TEST(RouteChecksTest, FailWhereTheyNeedRoutesOrCastles) {
     ScenarioTables castlesOnly;
     castlesOnly.shiroTable = Castles();
-    EXPECT_EQ(FailureOf(CheckShiroWithoutRoute, castlesOnly), kNoShiroConnectLine);
-    EXPECT_EQ(FailureOf(CheckRouteGroups, castlesOnly), kNoShiroConnectLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckRoutes, castlesOnly); }), kNoShiroConnectLine);
 
     ScenarioTables routesOnly;
     routesOnly.shiroConnectTable = {{"A", "B", "LAND"}};
-    EXPECT_EQ(FailureOf(CheckShiroWithoutRoute, routesOnly), kNoShiroLine);
-    EXPECT_EQ(SectionLines(CheckRouteGroups, routesOnly), kNone);
-    // Only a finding looks names up.
-    routesOnly.shiroConnectTable.push_back({"C", "D", "LAND"});
-    EXPECT_EQ(FailureOf(CheckRouteGroups, routesOnly), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckRoutes, routesOnly); }), kNoShiroLine);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include "scenario/check_error.h"
 #include "scenario/line_reader.h"
+#include "tests/failure_of.h"
+#include "tests/row_columns.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -24,22 +26,6 @@ namespace {
 // Reads UTF-8 scenario text as the CP932 bytes of a scenario file.
 ScenarioTables Read(std::string_view text, const ReadLimits& limits = {}) {
     return ReadScenarioBytes(Cp932(text), limits);
-}
-
-constexpr const char* kNoError = "(read without error)";
-
-// The failure text of reading bytes, or kNoError, which no expected message equals.
-std::string FailureOfBytes(std::string_view bytes, const ReadLimits& limits = {}) {
-    try {
-        static_cast<void>(ReadScenarioBytes(bytes, limits));
-    } catch (const CheckError& error) {
-        return error.what();
-    }
-    return kNoError;
-}
-
-std::string FailureOf(std::string_view text, const ReadLimits& limits = {}) {
-    return FailureOfBytes(Cp932(text), limits);
 }
 
 // Each line followed by CR LF.
@@ -61,32 +47,6 @@ std::string NumberedLine(int count,
     std::string line = fields[0];
     for (std::size_t i = 1; i < fields.size(); ++i) line += "," + fields[i];
     return line;
-}
-
-auto Columns(const DaimyouRow& row) { return std::tie(row.daimyouId, row.daimyouName); }
-
-auto Columns(const SubordinationTie& row) { return std::tie(row.masterId, row.subordinateId); }
-
-auto Columns(const ShiroRow& row) {
-    return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
-                    row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
-                    row.initialMine, row.isTradePort, row.tradeShips, row.warships, row.isSeaBase,
-                    row.ownerDaimyou);
-}
-
-auto Columns(const ShiroConnectRow& row) { return std::tie(row.shiroA, row.shiroB, row.routeKind); }
-
-auto Columns(const TradingPartnerRow& row) { return std::tie(row.partnerId, row.partnerName); }
-
-auto Columns(const BushouRow& row) {
-    return std::tie(row.bushouId, row.bushouName, row.ashigaru, row.guns, row.birthYear,
-                    row.deathYear, row.deathYearType, row.ageCheckExempt);
-}
-
-auto Columns(const EventRow& row) {
-    return std::tie(row.eventName, row.eventTitle, row.kind, row.param1, row.param2, row.param3,
-                    row.param4, row.param5, row.param6, row.variable, row.expression,
-                    row.messageText);
 }
 
 template <typename Row>
@@ -167,7 +127,7 @@ TEST(ScenarioReaderLines, CrLfLoneCrAndLoneLfEachEndALine) {
     ExpectRows(tables.daimyouTable, {{"D1", "a"}, {"D2", "b"}, {"D3", "c"}, {"D4", "d"}});
 
     // LF then CR is two line ends, so the empty line between them is counted.
-    EXPECT_EQ(FailureOf("Daimyou {\r\nD1,a\rD2,b\n\rD3\r\n"),
+    EXPECT_EQ(FailureOf([] { Read("Daimyou {\r\nD1,a\rD2,b\n\rD3\r\n"); }),
               "5行目：大名（Daimyou）の行にはフィールドが2個必要ですが、1個しかありません。");
 }
 
@@ -227,7 +187,9 @@ TEST(ScenarioReaderLines, BlankAndCommentLinesAreIgnored) {
     };
     for (const Case& c : kNotIgnored) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOf(Lines({"Daimyou {", c.line})),
+        EXPECT_EQ(FailureOf([&] {
+                      Read(Lines({"Daimyou {", c.line}));
+                  }),
                   "2行目：大名（Daimyou）の行にはフィールドが2個必要ですが、1個しかありません。");
     }
 }
@@ -330,7 +292,7 @@ TEST(ScenarioReaderLines, RecordRulesRunInFixedOrder) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOf(c.text), c.message);
+        EXPECT_EQ(FailureOf([&] { Read(c.text); }), c.message);
     }
 }
 
@@ -447,7 +409,7 @@ TEST(ScenarioReaderLines, StartYearIsReadStrictly) {
     };
     for (const Failure& c : kFailures) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOf(c.text), c.message);
+        EXPECT_EQ(FailureOf([&] { Read(c.text); }), c.message);
     }
 }
 
@@ -844,7 +806,7 @@ TEST(ScenarioReaderFailures, RecordWithTooFewFieldsFails) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOf(c.text), c.message);
+        EXPECT_EQ(FailureOf([&] { Read(c.text); }), c.message);
     }
 }
 
@@ -872,7 +834,7 @@ TEST(ScenarioReaderFailures, NumericFieldOutOfRangeFails) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOf(c.text), c.message);
+        EXPECT_EQ(FailureOf([&] { Read(c.text); }), c.message);
     }
 }
 
@@ -895,7 +857,7 @@ TEST(ScenarioReaderFailures, BytesThatAreNotCp932FailWithLineAndBytePosition) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FailureOfBytes(c.bytes), c.message);
+        EXPECT_EQ(FailureOf([&] { ReadScenarioBytes(c.bytes); }), c.message);
     }
 }
 
@@ -936,7 +898,7 @@ TEST(ScenarioReaderFailures, CountReachingTheLimitPassesAndOneMoreFails) {
         SCOPED_TRACE(c.name);
         const ReadLimits limits{c.limit};
         EXPECT_EQ(c.count(Read(c.text, limits)), c.reached);
-        EXPECT_EQ(FailureOf(c.text + c.oneMore, limits), c.message);
+        EXPECT_EQ(FailureOf([&] { Read(c.text + c.oneMore, limits); }), c.message);
     }
 }
 
@@ -1045,7 +1007,7 @@ TEST(ScenarioReaderBadInput, LongLinesAreReadWhole) {
 
     // The CR LF after the first line straddles the end of the first chunk read.
     const std::string first = "//" + std::string(LineReader::kDefaultChunkSize - 3, '-');
-    EXPECT_EQ(FailureOf(first + "\r\nDaimyou {\r\nx\r\n"),
+    EXPECT_EQ(FailureOf([&] { Read(first + "\r\nDaimyou {\r\nx\r\n"); }),
               "3行目：大名（Daimyou）の行にはフィールドが2個必要ですが、1個しかありません。");
 }
 

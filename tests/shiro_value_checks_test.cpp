@@ -8,6 +8,7 @@
 #include "checks/missing_tables.h"
 #include "scenario/scenario_reader.h"
 #include "tests/check_test_support.h"
+#include "tests/failure_of.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -51,14 +52,16 @@ TEST(WaterwayChecksTest, SeaBasesAndWarshipsNeedASeaRoute) {
 
 TEST(WaterwayChecksTest, FailOnlyWhereAWaterwayMustBeLookedFor) {
     ScenarioTables tables;
-    EXPECT_EQ(FailureOf(CheckSeaBaseWithoutWaterway, tables), kNoShiroLine);
-    EXPECT_EQ(FailureOf(CheckInitialAboveMaximum, tables), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckSeaBaseWithoutWaterway, tables); }), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckInitialAboveMaximum, tables); }), kNoShiroLine);
     tables.shiroTable = {Castle("S1", false, 0)};
     EXPECT_EQ(SectionLines(CheckSeaBaseWithoutWaterway, tables), kNone);
     EXPECT_EQ(SectionLines(CheckWarshipsWithoutWaterway, tables), kNone);
     tables.shiroTable.push_back(Castle("S2", true, 1));
-    EXPECT_EQ(FailureOf(CheckSeaBaseWithoutWaterway, tables), kNoShiroConnectLine);
-    EXPECT_EQ(FailureOf(CheckWarshipsWithoutWaterway, tables), kNoShiroConnectLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckSeaBaseWithoutWaterway, tables); }),
+              kNoShiroConnectLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckWarshipsWithoutWaterway, tables); }),
+              kNoShiroConnectLine);
 }
 
 TEST(InitialAboveMaximumTest, EachPairIsComparedStrictlyAsSignedNumbers) {

@@ -5,6 +5,7 @@
 
 #include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
+#include "tests/failure_of.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ TEST(TradeChecksTest, PortsAgainstEntriesAndShipsAgainstPorts) {
 TEST(TradeChecksTest, WithoutCastlesOnlyTheChecksThatExamineThemFail) {
     ScenarioTables tables;
     EXPECT_EQ(SectionLines(CheckTradePortWithoutPartner, tables), kNone);
-    EXPECT_EQ(FailureOf(CheckTradeShipsWithoutPort, tables), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckTradeShipsWithoutPort, tables); }), kNoShiroLine);
     tables.tradingPortList = {"S1"};
-    EXPECT_EQ(FailureOf(CheckTradePortWithoutPartner, tables), kNoShiroLine);
+    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckTradePortWithoutPartner, tables); }), kNoShiroLine);
 }
 
 }  // namespace
