@@ -14,17 +14,28 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Builds the document as Json::parse does, but keeps the place of a syntax error instead of
-// throwing the parser's English text.
-class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+// Reads a document through without building it, only to find where it stops being JSON: the
+// parser's own error is an English text without a place that a user could look at.
+class SyntaxCheck : public nlohmann::json_sax<Json> {
 public:
-    explicit DocumentBuilder(Json& document) : json_sax_dom_parser(document, false) {}
-    template <typename Exception>
-    bool parse_error(std::size_t position, const std::string& /*token*/,
-                     const Exception& /*error*/) {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const Json::exception&) override {
         errorByte = position;
         return false;
     }
+
     std::size_t errorByte = 0;
 };
 
@@ -92,12 +103,12 @@ std::size_t Baseline::Count(int section, std::string_view text) const {
 
 Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file) {
     if (bytes.empty()) Reject(file, "ファイルが空です。");
-    Json document;
-    DocumentBuilder builder(document);
-    if (!Json::sax_parse(bytes, &builder)) {
-        Reject(file,
-               std::to_string(builder.errorByte) + "バイト目で JSON として読めなくなります。");
+    SyntaxCheck check;
+    if (!Json::sax_parse(bytes, &check)) {
+        Reject(file, std::to_string(check.errorByte) + "バイト目で JSON として読めなくなります。");
     }
+    // The text is JSON, so this parse meets no syntax error.
+    const Json document = Json::parse(bytes);
     if (!document.is_object()) Reject(file, "JSON のオブジェクトではありません。");
     const auto sections = document.find("sections");
     if (sections == document.end() || !sections->is_array()) {
