@@ -26,36 +26,6 @@ constexpr int kNoFinding = 0;
 constexpr int kFindings = 1;
 constexpr int kFailure = 2;
 
-// Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
-void WriteToStandardOutput(const std::string& bytes) {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        throw CheckError("レポートを標準出力に書き込めません。");
-    }
-}
-
-// The file that -o replaces: where a symbolic link leads, as cp would write, so that a link such
-// as /dev/stdout is never itself replaced.
-std::filesystem::path FileToReplace(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
-    std::filesystem::path target = std::filesystem::canonical(path, error);
-    return error ? path : target;
-}
-
-// -o REPORT: a device or pipe gets the bytes; a file is replaced as check.txt is.
-void WriteReportFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code ignored;
-    if (IsDeviceOrPipe(std::filesystem::status(path, ignored))) {
-        WriteIntoDevice(path, bytes);
-    } else {
-        WriteFileAtomically(FileToReplace(path), bytes);
-    }
-}
-
 #ifdef _WIN32
 // The arguments as UTF-8, split from the wide command line: the narrow argv that Windows hands
 // over is in the ANSI code page, which cannot hold every file name (on a Japanese system no
@@ -99,6 +69,36 @@ std::filesystem::path ArgumentPath(const std::string& argument) {
 #else
     return std::filesystem::path(argument);
 #endif
+}
+
+// Standard output receives the report's UTF-8 text with its CR LF line breaks as they are.
+void WriteToStandardOutput(const std::string& bytes) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw CheckError("レポートを標準出力に書き込めません。");
+    }
+}
+
+// The file that -o replaces: where a symbolic link leads, as cp would write, so that a link such
+// as /dev/stdout is never itself replaced.
+std::filesystem::path FileToReplace(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+    std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target;
+}
+
+// -o REPORT: a device or pipe gets the bytes; a file is replaced as check.txt is.
+void WriteReportFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ignored;
+    if (IsDeviceOrPipe(std::filesystem::status(path, ignored))) {
+        WriteIntoDevice(path, bytes);
+    } else {
+        WriteFileAtomically(FileToReplace(path), bytes);
+    }
 }
 
 }  // namespace
