@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "checks/report.h"
 #include "checks/report_file.h"
@@ -21,6 +22,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +140,51 @@ std::filesystem::path FileToReplace(const std::filesystem::path& named) {
     }
 }
 
+#ifdef _WIN32
+// The arguments as UTF-8, split from the wide command line: the narrow argv that Windows hands
+// over is in the ANSI code page, which cannot hold every file name (on a Japanese system no
+// accented Latin letter, elsewhere no Japanese one).
+class Utf8Arguments {
+public:
+    Utf8Arguments() {
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (wide == nullptr) return;
+        for (int i = 0; i < count; ++i) texts.push_back(ToUtf8(wide[i]));
+        LocalFree(wide);
+        for (std::string& text : texts) pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+    }
+    bool Valid() const { return !texts.empty(); }
+    int Count() const { return static_cast<int>(texts.size()); }
+    char** Values() { return pointers.data(); }
+
+private:
+    // A name with a lone surrogate, which no UTF-8 holds, gets U+FFFD and is then not found.
+    static std::string ToUtf8(const wchar_t* wide) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (size <= 1) return {};
+        std::string text(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+        text.pop_back();
+        return text;
+    }
+
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+};
+#endif
+
+// The file an argument names. On Windows the arguments are UTF-8 (Utf8Arguments), which the
+// library would read as one character a byte if the text went to the path as it is.
+std::filesystem::path ArgumentPath(const std::string& argument) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
+#else
+    return std::filesystem::path(argument);
+#endif
+}
+
 // Decides where the report goes before the scenario is read, so that a report that would land
 // on the scenario, or a link loop, fails the run before anything is written.
 Destination FindDestination(const std::optional<std::string>& report,
@@ -151,7 +199,7 @@ Destination FindDestination(const std::optional<std::string>& report,
         }
         return destination;
     }
-    const std::filesystem::path path(*report);
+    const std::filesystem::path path = ArgumentPath(*report);
     errno = 0;
     const std::optional<FileIdentity> reportFile = IdentityOf(path);
     if (!reportFile) {
@@ -231,6 +279,11 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // Messages and the report on standard output are UTF-8.
     SetConsoleOutputCP(CP_UTF8);
+    Utf8Arguments arguments;
+    if (arguments.Valid()) {
+        argc = arguments.Count();
+        argv = arguments.Values();
+    }
 #else
     // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
     // which ends the run as a failure with status 2, instead of a signal that ends it silently.
@@ -238,6 +291,8 @@ int main(int argc, char** argv) {
 #endif
     CLI::App app{"カザリオンのシナリオファイルを整合性チェックし、レポートを出力します。",
                  "horomine-check"};
+    // "/" starts a path, never an option, on Windows as well.
+    app.allow_windows_style_options(false);
     std::string scenario;
     std::string reportFile;
     app.add_option("SCENARIO", scenario, "チェックするシナリオファイル（Shift_JIS）")
@@ -265,7 +320,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const std::filesystem::path scenarioPath(scenario);
+        const std::filesystem::path scenarioPath = ArgumentPath(scenario);
         const Destination destination = FindDestination(
             output->count() == 0 ? std::nullopt : std::optional<std::string>(reportFile),
             scenarioPath);

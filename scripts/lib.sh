@@ -1,5 +1,14 @@
 # Shared by scripts/run and scripts/test: installs missing Debian packages and builds.
 
+# Runs a command as root: directly when we are root, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
 # Installs those of the given Debian packages that are not installed yet.
 ensure_packages() {
     local missing=()
@@ -11,11 +20,9 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]} ..." >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    as_root apt-get update -qq
+    as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # The packages every build needs.
@@ -30,18 +37,33 @@ ensure_window_packages() {
     ensure_packages qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
 }
 
+# The ja_JP.UTF-8 locale, generated where it is missing.
+ensure_japanese_locale() {
+    ensure_packages locales
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+        echo "Generating the ja_JP.UTF-8 locale ..." >&2
+        as_root sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+            echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen >/dev/null
+    fi
+}
+
 # What the window tests need beyond the build: a virtual X server with a window manager, for
 # the window's frame, and the Japanese locale, under which the fonts go by their Japanese names.
 ensure_window_test_packages() {
-    ensure_packages xvfb openbox x11-utils locales
-    if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
-        local sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        "${sudo[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-        grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen ||
-            echo 'ja_JP.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-        "${sudo[@]}" locale-gen >/dev/null
-    fi
+    ensure_packages xvfb openbox x11-utils
+    ensure_japanese_locale
+}
+
+# The Windows build's: mingw-w64 with the posix thread model (std::thread needs it), Wine to run
+# the programs, Xvfb for their windows, the Japanese font, GoogleTest's sources to build for the
+# target, and the Japanese locale, under which Wine's ANSI code page is 932, as on a Japanese
+# Windows.
+ensure_windows_packages() {
+    ensure_packages g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-ipafont-gothic googletest \
+        nlohmann-json3-dev libcli11-dev
+    ensure_japanese_locale
 }
 
 # Build and test jobs: HOROMINE_JOBS when set, else one per processor.

@@ -1,19 +1,34 @@
 # Runs horomine-check on small scenario files and compares exit status and exact output bytes.
-# Called by CTest with CHECK_TOOL, DATA_DIR and WORK_DIR.
+# Called by CTest with CHECK_TOOL, DATA_DIR and WORK_DIR; for the Windows build also with WINDOWS
+# and the EMULATOR that runs the tool (Wine).
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures 0)
 
-# Runs the tool with the given arguments; OUT and ERR receive its standard output and error.
-function(run_tool name expected_status)
-    execute_process(COMMAND "${CHECK_TOOL}" ${ARGN}
+# Runs the tool with the arguments exactly as given; OUT and ERR receive its standard output and
+# error.
+function(run_tool_as_given name expected_status)
+    execute_process(COMMAND ${EMULATOR} "${CHECK_TOOL}" ${ARGN}
         RESULT_VARIABLE status
         OUTPUT_FILE "${WORK_DIR}/${name}.out"
         ERROR_FILE "${WORK_DIR}/${name}.err")
     if(NOT status STREQUAL "${expected_status}")
         message(SEND_ERROR "${name}: exit status ${status}, expected ${expected_status}")
     endif()
+endfunction()
+
+# Runs the tool as a user of its platform would: a Windows program is given the Windows names of
+# the files (Z:\ is Wine's drive for the whole Unix tree).
+function(run_tool name expected_status)
+    set(arguments)
+    foreach(argument IN LISTS ARGN)
+        if(WINDOWS AND argument MATCHES "^/")
+            string(REPLACE "/" "\\" argument "Z:${argument}")
+        endif()
+        list(APPEND arguments "${argument}")
+    endforeach()
+    run_tool_as_given(${name} ${expected_status} ${arguments})
 endfunction()
 
 # Compares two files byte for byte.
@@ -24,6 +39,19 @@ function(expect_same_bytes name actual expected)
         message(SEND_ERROR "${name}: ${actual} differs from ${expected}\n"
             "actual:   ${actual_hex}\nexpected: ${expected_hex}")
     endif()
+endfunction()
+
+# The expected message of a failed run: standard error is a text stream, whose line ends are CR LF
+# on Windows.
+function(expected_message name out)
+    set(expected "${DATA_DIR}/${name}.expected.err")
+    if(WINDOWS)
+        file(READ "${expected}" text)
+        string(REPLACE "\n" "\r\n" text "${text}")
+        set(expected "${WORK_DIR}/${name}.expected.err")
+        file(WRITE "${expected}" "${text}")
+    endif()
+    set(${out} "${expected}" PARENT_SCOPE)
 endfunction()
 
 function(expect_empty name file)
@@ -52,20 +80,38 @@ run_tool(findings-file 1 -o "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.snr
 expect_same_bytes(findings-file "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.expected.report")
 expect_empty(findings-file "${WORK_DIR}/findings-file.err")
 
+# Japanese names for the scenario and the report: Windows hands them to a program whole only in
+# its wide command line.
+configure_file("${DATA_DIR}/clean.snr" "${WORK_DIR}/テスト.snr" COPYONLY)
+run_tool(japanese-names 0 -o "${WORK_DIR}/レポート.txt" "${WORK_DIR}/テスト.snr")
+expect_same_bytes(japanese-names "${WORK_DIR}/レポート.txt" "${DATA_DIR}/clean.expected.report")
+expect_empty(japanese-names "${WORK_DIR}/japanese-names.err")
+
+# Arguments that start with "/" are paths, never options: under Wine the Unix names themselves.
+configure_file("${DATA_DIR}/clean.snr" "${WORK_DIR}/slash.snr" COPYONLY)
+run_tool_as_given(slash-paths 0 -o "${WORK_DIR}/slash.txt" "${WORK_DIR}/slash.snr")
+expect_same_bytes(slash-paths "${WORK_DIR}/slash.txt" "${DATA_DIR}/clean.expected.report")
+expect_empty(slash-paths "${WORK_DIR}/slash-paths.err")
+
 # -o through a symbolic link writes the file it leads to and leaves the link in place.
-file(WRITE "${WORK_DIR}/linked.txt" "old")
-file(CREATE_LINK "${WORK_DIR}/linked.txt" "${WORK_DIR}/link.txt" SYMBOLIC)
-run_tool(link 0 -o "${WORK_DIR}/link.txt" "${DATA_DIR}/clean.snr")
-expect_same_bytes(link "${WORK_DIR}/linked.txt" "${DATA_DIR}/clean.expected.report")
-if(NOT IS_SYMLINK "${WORK_DIR}/link.txt")
-    message(SEND_ERROR "link: the symbolic link was replaced")
+if(WINDOWS)
+    message(STATUS "link: skipped on Windows, where mingw's library sees no symbolic links")
+else()
+    file(WRITE "${WORK_DIR}/linked.txt" "old")
+    file(CREATE_LINK "${WORK_DIR}/linked.txt" "${WORK_DIR}/link.txt" SYMBOLIC)
+    run_tool(link 0 -o "${WORK_DIR}/link.txt" "${DATA_DIR}/clean.snr")
+    expect_same_bytes(link "${WORK_DIR}/linked.txt" "${DATA_DIR}/clean.expected.report")
+    if(NOT IS_SYMLINK "${WORK_DIR}/link.txt")
+        message(SEND_ERROR "link: the symbolic link was replaced")
+    endif()
 endif()
 
 # A failed run: the message on standard error, status 2, no report and the old file untouched.
 file(WRITE "${WORK_DIR}/kept.txt" "the last good report")
 foreach(name short-castle-line not-shift-jis)
     run_tool(${name} 2 -o "${WORK_DIR}/kept.txt" "${DATA_DIR}/${name}.snr")
-    expect_same_bytes(${name} "${WORK_DIR}/${name}.err" "${DATA_DIR}/${name}.expected.err")
+    expected_message(${name} expected)
+    expect_same_bytes(${name} "${WORK_DIR}/${name}.err" "${expected}")
     expect_empty(${name} "${WORK_DIR}/${name}.out")
 endforeach()
 file(READ "${WORK_DIR}/kept.txt" kept)

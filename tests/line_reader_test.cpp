@@ -118,7 +118,7 @@ TEST(LineReaderFileSource, MissingFileFailsNamingTheFileAndTheReason) {
 TEST(LineReaderFileSource, FolderFailsAsAnUnreadableFile) {
     TempFolder folder;
     try {
-        // A folder opens as a file on Linux; reading it is what fails.
+        // A folder opens as a file on Linux; reading it is what fails. Windows opens no folder.
         FileSource source(folder.Path());
         LineReader reader(source);
         std::string line;
@@ -126,11 +126,10 @@ TEST(LineReaderFileSource, FolderFailsAsAnUnreadableFile) {
         }
         ADD_FAILURE() << "no error for a folder";
     } catch (const CheckError& e) {
-#ifndef _WIN32
         EXPECT_EQ(std::string(e.what()),
                   "シナリオファイル「" + PathText(folder.Path()) +
-                      "」を読み込めません：フォルダーです（Is a directory）");
-#endif
+                      (kOnWindows ? "」を開けません：アクセスが拒否されました（Permission denied）"
+                                  : "」を読み込めません：フォルダーです（Is a directory）"));
     }
 }
 

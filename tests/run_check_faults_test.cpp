@@ -61,7 +61,7 @@ protected:
     std::string ScenarioFailure(const char* verb, const char* reason) const {
         return "シナリオファイル「" + scenario.string() + "」を" + verb + "：" + reason;
     }
-    std::string ReportFailure(const char* reason) const {
+    std::string ReportFailure(const std::string& reason) const {
         return "レポートファイル「" + reportPath.string() + "」に書き込めません：" + reason;
     }
 
@@ -82,14 +82,14 @@ TEST_F(RunCheckFaultTest, ScenarioGoneAfterTheExistenceTestFailsAndKeepsTheRepor
         {"removed", [&] { fs::remove(scenario); },
          ScenarioFailure("開けません",
                          "ファイルまたはフォルダーが見つかりません（No such file or directory）")},
-#ifndef _WIN32
         {"a folder in its place",
          [&] {
              fs::remove(scenario);
              fs::create_directory(scenario);
          },
-         ScenarioFailure("読み込めません", "フォルダーです（Is a directory）")},
-#endif
+         // Windows opens no folder as a file; Linux does, and then cannot read it.
+         kOnWindows ? ScenarioFailure("開けません", "アクセスが拒否されました（Permission denied）")
+                    : ScenarioFailure("読み込めません", "フォルダーです（Is a directory）")},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +120,8 @@ TEST_F(RunCheckFaultTest, ReportThatCannotBeReplacedIsLeftAsItWas) {
              fs::remove(reportPath);
              fs::create_directory(reportPath);
          },
-         [&] { fs::remove(reportPath); }, ReportFailure("フォルダーです（Is a directory）")},
+         [&] { fs::remove(reportPath); },
+         ReportFailure(OsReason("フォルダーです（Is a directory）", kWindowsAccessDenied))},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +135,10 @@ TEST_F(RunCheckFaultTest, ReportThatCannotBeReplacedIsLeftAsItWas) {
     WriteFileBytes(reportPath, kEarlierReport);
     fs::permissions(reportPath, fs::perms::owner_read);
     ExpectFailureThatKeepsTheEarlierReport(ReportFailure("読み取り専用のファイルです"));
-    EXPECT_EQ(fs::status(reportPath).permissions(), fs::perms::owner_read);
+    // Windows reads the read-only attribute back as read access for everyone.
+    EXPECT_EQ(fs::status(reportPath).permissions(),
+              kOnWindows ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                         : fs::perms::owner_read);
 }
 
 // Faults that the file system shows only rarely or only to some users come through the seam.
@@ -172,8 +176,8 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     }
 }
 
-#ifndef _WIN32
 TEST_F(RunCheckFaultTest, ReportThatIsALinkIsReplacedAndWhereItLeadsIsLeftAlone) {
+    SKIP_ON_WINDOWS(kNoSymbolicLinks);
     const fs::path elsewhere = temp.Path() / "elsewhere.txt";
     struct Case {
         const char* name;
@@ -203,7 +207,10 @@ TEST_F(RunCheckFaultTest, ReportThatIsALinkIsReplacedAndWhereItLeadsIsLeftAlone)
 class RunCheckPermissionFaults : public RunCheckFaultTest {
 protected:
     void SetUp() override {
+        SKIP_ON_WINDOWS(kNoPosixPermissions);
+#ifndef _WIN32
         if (geteuid() == 0) GTEST_SKIP() << "root is not denied by chmod";
+#endif
     }
 };
 
@@ -222,6 +229,5 @@ TEST_F(RunCheckPermissionFaults, ProgramFolderWithoutWriteAccessFailsAndKeepsThe
     fs::permissions(programFolder, fs::perms::owner_all);
     ExpectNextRunWorks();
 }
-#endif
 
 }  // namespace

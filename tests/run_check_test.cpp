@@ -122,14 +122,16 @@ TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
     struct Case {
         const char* name;
         fs::path folder;
-        const char* reason;
+        std::string reason;
     };
     fs::path folderInPlaceOfReport = temp.Path() / "folder in place";
     fs::create_directories(folderInPlaceOfReport / "check.txt");
     const Case kCases[] = {
         {"missing program folder", temp.Path() / "no such folder",
-         "ファイルまたはフォルダーが見つかりません（No such file or directory）"},
-        {"a folder named check.txt", folderInPlaceOfReport, "フォルダーです（Is a directory）"},
+         OsReason("ファイルまたはフォルダーが見つかりません（No such file or directory）",
+                  kWindowsPathNotFound)},
+        {"a folder named check.txt", folderInPlaceOfReport,
+         OsReason("フォルダーです（Is a directory）", kWindowsAccessDenied)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +149,7 @@ TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
+    SKIP_ON_WINDOWS(kNoSymbolicLinks);
     fs::path elsewhere = temp.Path() / "elsewhere.txt";
     WriteFileBytes(elsewhere, "not to be touched");
     fs::create_symlink(elsewhere, reportPath);
@@ -158,8 +161,9 @@ TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
     EXPECT_EQ(ReadFileBytes(elsewhere), "not to be touched");
 }
 
-#ifndef _WIN32
 TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
+    SKIP_ON_WINDOWS("a named pipe has no place among files there");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);
     FakeHost host(programFolder);
     ReportText report;
@@ -170,8 +174,8 @@ TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
                                        "」に書き込めません：通常のファイルではありません"});
     EXPECT_TRUE(fs::is_fifo(reportPath));
     EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
-}
 #endif
+}
 
 TEST(FailureMessageTest, DescribesEveryKindOfErrorInJapanese) {
     EXPECT_EQ(DescribeFailure(CheckError("3行目：説明")), "3行目：説明");

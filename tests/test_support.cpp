@@ -5,8 +5,10 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "scenario/cp932.h"
+#include "scenario/os_error.h"
 
 std::string Cp932(std::string_view utf8) {
     Cp932Encoder encoder;
@@ -60,4 +62,14 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string OsReason(std::string_view posix, int windowsError) {
+#ifdef _WIN32
+    static_cast<void>(posix);
+    return DescribeOsError(std::error_code(windowsError, std::system_category()));
+#else
+    static_cast<void>(windowsError);
+    return std::string(posix);
+#endif
 }
