@@ -14,6 +14,7 @@
 #include "checks/report.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
+#include "scenario/text.h"
 #include "tests/check_test_support.h"
 #include "tests/clean_scenario.h"
 #include "tests/test_support.h"
@@ -113,7 +114,9 @@ TEST(LocatedFindingsTest, KeepsReportOrderAndRejectsNumbersOfNoSection) {
 }
 
 TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
-    const std::string document = FindingsJson("シナリオ/a b.snr", SmallModel());
+    // A path from UTF-8 text: a narrow literal would be read in Windows' ANSI code page.
+    const std::string document =
+        FindingsJson(std::filesystem::path(u8"シナリオ/a b.snr"), SmallModel());
     ASSERT_FALSE(document.starts_with("\xEF\xBB\xBF"));
     ASSERT_TRUE(document.ends_with("}\n"));
     // TAB, quote and backslash escaped as JSON escapes them, the Japanese kept as UTF-8.
@@ -329,8 +332,8 @@ TEST(LocatedBaselineTest, ReadsTheFileItNames) {
     const std::string folderText = folder.Path().string();
     const Case kCases[] = {
         {"missing", folder.Path() / "missing.json",
-         "ベースライン「" + folderText +
-             "/missing.json」を開けません：ファイルまたはフォルダーが見つかりません"
+         "ベースライン「" + PathText(folder.Path() / "missing.json") +
+             "」を開けません：ファイルまたはフォルダーが見つかりません"
              "（No such file or directory）"},
 #ifndef _WIN32
         // A folder opens on Linux and fails only when it is read.
