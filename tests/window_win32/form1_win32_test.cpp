@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/resource.h"
 #include "scenario/check_error.h"
 #include "tests/test_support.h"
 
@@ -166,6 +167,33 @@ TEST_F(Form1Win32Test, WindowHasItsCaptionIconFrameAndClientSize) {
     EXPECT_EQ(FontHeight(144), -23);
     EXPECT_TRUE(GetWindowLongPtrW(Window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     EXPECT_TRUE(GetWindowLongPtrW(form.txtPath, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+// The tests carry the program's resources: its icon, its version and its manifest.
+TEST(Form1Win32Resources, IconVersionAndManifestAreThePrograms) {
+    HMODULE program = GetModuleHandleW(nullptr);
+    EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON), nullptr);
+
+    HRSRC version = FindResourceW(program, MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
+    ASSERT_NE(version, nullptr);
+    // VerQueryValue reads a copy of the block, not the mapped resource.
+    const auto* block = static_cast<const char*>(LockResource(LoadResource(program, version)));
+    std::vector<char> copy(block, block + SizeofResource(program, version));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(std::wstring(text), Wide(HOROMINE_VERSION));
+
+    HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_NE(manifest, nullptr);
+    std::string xml(static_cast<const char*>(LockResource(LoadResource(program, manifest))),
+                    SizeofResource(program, manifest));
+    for (const char* part : {"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                             ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true/pm</dpiAware>",
+                             "level=\"asInvoker\""}) {
+        EXPECT_NE(xml.find(part), std::string::npos) << part;
+    }
 }
 
 TEST_F(Form1Win32Test, ControlsHaveTheirPlacesCaptionsAndFont) {
