@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QIcon>
@@ -23,54 +22,30 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
-#include <system_error>
+#include <vector>
 
 #include "app/window_environment.h"
-#include "checks/run_check.h"
 
 namespace {
 
-// The run's needs, met by the window and its environment.
-class WindowRunHost : public RunHost {
-public:
-    WindowRunHost(QWidget& window, WindowEnvironment& environment)
-        : window(window), environment(environment) {}
-
-    void SetBusy(bool busy) override {
-        if (busy) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            // The run does not return to the event loop, so the pointer is handed to the
-            // display now; input stays queued until the run ends.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } else {
-            QApplication::restoreOverrideCursor();
+// The local files of dropped data, in their order; empty when the data carries no file list.
+std::vector<BoxText> DroppedFiles(const QMimeData& data) {
+    std::vector<BoxText> files;
+    if (!data.hasUrls()) return files;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            files.push_back(PathOfText(QDir::toNativeSeparators(url.toLocalFile())).native());
         }
     }
-    std::filesystem::path ProgramFolder() override { return environment.ProgramFolder(); }
-    void StartViewer(const std::filesystem::path& reportPath) override {
-        environment.StartViewer(reportPath);
-    }
-    void ShowFailure(const std::string& message) override {
-        environment.ShowMessage(&window, QMessageBox::Critical, QString::fromUtf8(kToolTitle),
-                                QString::fromStdString(message));
-    }
-
-private:
-    QWidget& window;
-    WindowEnvironment& environment;
-};
-
-// The first local file of dropped data; nothing when the data carries no file list.
-std::optional<QString> FirstDroppedFile(const QMimeData& data) {
-    if (!data.hasUrls()) return std::nullopt;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
-    }
-    return std::nullopt;
+    return files;
 }
 
 bool CarriesFiles(const QMimeData* data) {
-    return data != nullptr && FirstDroppedFile(*data).has_value();
+    return data != nullptr && !DroppedFiles(*data).empty();
+}
+
+QRect PlaceOf(const ControlPlace& place) {
+    return QRect(place.left, place.top, place.width, place.height);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
@@ -120,15 +95,15 @@ Form1::Form1(WindowEnvironment& environment, QWidget* parent)
     // Created in tab order, which is the focus order Qt gives them.
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setGeometry(24, 40, 521, 25);
+    txtPath->setGeometry(PlaceOf(kTxtPathPlace));
     // Drops on the box go to txtPath_OLEDragDrop instead of the box's own text dropping.
     txtPath->installEventFilter(this);
-    cmdBrowse = MakeButton(this, "cmdBrowse", "参照", QRect(560, 40, 65, 25));
-    cmdCheck = MakeButton(this, "cmdCheck", "確認", QRect(232, 80, 65, 25));
-    cmdClose = MakeButton(this, "cmdClose", "閉じる", QRect(328, 80, 65, 25));
-    Label1 = new QLabel(QString::fromUtf8("カザリオンシナリオファイルを選択してください"), this);
+    cmdBrowse = MakeButton(this, "cmdBrowse", kBrowseCaption, PlaceOf(kBrowsePlace));
+    cmdCheck = MakeButton(this, "cmdCheck", kCheckCaption, PlaceOf(kCheckPlace));
+    cmdClose = MakeButton(this, "cmdClose", kCloseCaption, PlaceOf(kClosePlace));
+    Label1 = new QLabel(QString::fromUtf8(kLabel1Caption), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 16, 305, 17);
+    Label1->setGeometry(PlaceOf(kLabel1Place));
     Label1->setFocusPolicy(Qt::NoFocus);
     setTabOrder(txtPath, cmdBrowse);
     setTabOrder(cmdBrowse, cmdCheck);
@@ -143,53 +118,72 @@ Form1::Form1(WindowEnvironment& environment, QWidget* parent)
     connect(cmdClose, &QPushButton::clicked, this, &Form1::cmdClose_Click);
 }
 
-void Form1::Form_Load() {
-    // The outer size, frame included, is centred on the whole screen.
-    QRect screenArea = screen()->geometry();
-    QSize outer = frameGeometry().size();
-    double left = (screenArea.width() - outer.width()) / 2.0;
-    double top = (screenArea.height() - outer.height()) / 2.0;
-    move(screenArea.x() + static_cast<int>(std::floor(left)),
-         screenArea.y() + static_cast<int>(std::floor(top)));
+void Form1::Form_Load() { logic.Form_Load(); }
+void Form1::cmdBrowse_Click() { logic.cmdBrowse_Click(); }
+void Form1::cmdCheck_Click() { logic.cmdCheck_Click(); }
+void Form1::cmdClose_Click() { logic.cmdClose_Click(); }
+
+void Form1::Form_OLEDragDrop(const QMimeData& data) { logic.Form_OLEDragDrop(DroppedFiles(data)); }
+
+void Form1::txtPath_OLEDragDrop(const QMimeData& data) {
+    logic.txtPath_OLEDragDrop(DroppedFiles(data));
 }
 
-void Form1::cmdBrowse_Click() {
+BoxText Form1::PathBoxText() { return PathOfText(txtPath->text()).native(); }
+
+void Form1::SetPathBoxText(const BoxText& text) {
+    txtPath->setText(TextOfPath(std::filesystem::path(text)));
+}
+
+void Form1::ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) {
+    environment.ShowMessage(
+        this, icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information,
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::optional<BoxText> Form1::ChooseScenarioFile(const std::filesystem::path& startFolder) {
     dlgMain->setWindowTitle(QString::fromUtf8(kDialogTitle));
     dlgMain->setNameFilter(QString::fromUtf8(kDialogFilter));
     dlgMain->setAcceptMode(QFileDialog::AcceptOpen);
     // Only an existing file in an existing folder can be chosen.
     dlgMain->setFileMode(QFileDialog::ExistingFile);
-    QFileInfo typed(txtPath->text());
-    if (!txtPath->text().isEmpty() && typed.absoluteDir().exists()) {
-        dlgMain->setDirectory(typed.absoluteDir());
-    }
+    if (!startFolder.empty()) dlgMain->setDirectory(TextOfPath(startFolder));
     std::optional<QString> chosen = environment.ChooseFile(*dlgMain);
-    if (chosen) txtPath->setText(QDir::toNativeSeparators(*chosen));
+    if (!chosen) return std::nullopt;
+    return PathOfText(QDir::toNativeSeparators(*chosen)).native();
 }
 
-void Form1::cmdCheck_Click() {
-    QString text = txtPath->text();
-    // The text is taken as it is: spaces only are not empty, and nothing is trimmed.
-    if (text.isEmpty()) {
-        Inform(kEmptyPathMessage);
-        return;
+void Form1::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The run does not return to the event loop, so the pointer is handed to the display
+        // now; input stays queued until the run ends.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        QApplication::restoreOverrideCursor();
     }
-    if (!NamesOrdinaryFile(text)) {
-        Inform(kMissingFileMessage);
-        return;
-    }
-    WindowRunHost host(*this, environment);
-    RunCheck(PathOfText(text), host, reportText);
 }
 
-void Form1::cmdClose_Click() { close(); }
+std::filesystem::path Form1::ProgramFolder() { return environment.ProgramFolder(); }
 
-void Form1::Form_OLEDragDrop(const QMimeData& data) {
-    // Only the first file counts; it is neither checked nor run.
-    if (std::optional<QString> file = FirstDroppedFile(data)) txtPath->setText(*file);
+void Form1::StartViewer(const std::filesystem::path& reportPath) {
+    environment.StartViewer(reportPath);
 }
 
-void Form1::txtPath_OLEDragDrop(const QMimeData& data) { Form_OLEDragDrop(data); }
+ScreenRect Form1::ScreenArea() {
+    QRect area = screen()->geometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+ScreenRect Form1::OuterPlace() {
+    QRect outer = frameGeometry();
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+void Form1::MoveOuterTo(int left, int top) { move(left, top); }
+
+void Form1::CloseWindow() { close(); }
 
 bool Form1::event(QEvent* event) {
     // An X11 window manager puts its frame around the window only after it is mapped; it is
@@ -250,11 +244,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void Form1::Inform(const char* message) {
-    environment.ShowMessage(this, QMessageBox::Information, QString::fromUtf8(kToolTitle),
-                            QString::fromUtf8(message));
-}
-
 QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize,
                    FontPitch pitch) {
     auto sized = [pointSize](QFont font) {
@@ -301,10 +290,3 @@ void UseJapaneseQtTexts(QCoreApplication& application) {
 }
 
 QIcon ProgramIcon() { return QIcon(QStringLiteral(":/horomine/icons/horomine-checker.png")); }
-
-bool NamesOrdinaryFile(const QString& text) {
-    // The system would read a name only up to a NUL and so look up another file.
-    if (text.contains(QChar(u'\0'))) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(PathOfText(text), error);
-}

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <initializer_list>
 
-#include "checks/report.h"
+#include "app/form1_logic.h"
 
 class QCoreApplication;
 class QFileDialog;
@@ -14,20 +14,8 @@ class QMimeData;
 class QPushButton;
 class WindowEnvironment;
 
-// The window caption; the report's title has no space in it.
-inline constexpr const char* kWindowCaption =
-    "カザリオンシナリオ 整合性確認ツール「ほろみねチェッカー」";
-// The caption of every message box.
-inline constexpr const char* kToolTitle = "ほろみねチェッカー";
-inline constexpr const char* kEmptyPathMessage = "カザリオンシナリオを選択してください";
-inline constexpr const char* kMissingFileMessage = "指定されたファイルが存在しません";
-inline constexpr const char* kDialogTitle = "カザリオンシナリオファイルを選択してください。";
-inline constexpr const char* kDialogFilter = "カザリオンシナリオファイル(*.snr)";
-// The window's client area, in device-independent pixels.
-inline constexpr int kClientWidth = 646;
-inline constexpr int kClientHeight = 126;
-
-class Form1 : public QWidget {
+// The Qt view of Form1: its controls and events; what the handlers decide is Form1Logic's.
+class Form1 : public QWidget, private Form1View {
 public:
     explicit Form1(WindowEnvironment& environment, QWidget* parent = nullptr);
 
@@ -41,7 +29,7 @@ public:
     void txtPath_OLEDragDrop(const QMimeData& data);
 
     // The report of the last run, kept until the next run empties it.
-    const ReportText& Report() const { return reportText; }
+    const ReportText& Report() const { return logic.Report(); }
 
     QLineEdit* txtPath;
     QPushButton* cmdBrowse;
@@ -59,10 +47,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Inform(const char* message);
+    BoxText PathBoxText() override;
+    void SetPathBoxText(const BoxText& text) override;
+    void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override;
+    std::optional<BoxText> ChooseScenarioFile(const std::filesystem::path& startFolder) override;
+    void SetBusy(bool busy) override;
+    std::filesystem::path ProgramFolder() override;
+    void StartViewer(const std::filesystem::path& reportPath) override;
+    ScreenRect ScreenArea() override;
+    ScreenRect OuterPlace() override;
+    void MoveOuterTo(int left, int top) override;
+    void CloseWindow() override;
 
     WindowEnvironment& environment;
-    ReportText reportText;
+    Form1Logic logic{*this};
     bool loaded = false;
     // Shown before its frame was known: the frame still has to be centred when it comes.
     bool awaitingFrame = false;
@@ -93,7 +91,3 @@ void UseJapaneseQtTexts(QCoreApplication& application);
 
 // The program's icon, drawn for it.
 QIcon ProgramIcon();
-
-// Whether text names an existing ordinary file (a folder does not count, nor a symbolic link
-// that leads nowhere). A text the system cannot look up counts as no file.
-bool NamesOrdinaryFile(const QString& text);

@@ -1,0 +1,191 @@
+// Form1's handlers over a fake view: the decisions both windows share.
+#include "app/form1_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenario/check_error.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDataFolder = fs::path(TEST_DATA_DIR) / "cli";
+
+struct Shown {
+    MessageIcon icon;
+    std::string caption;
+    std::string text;
+    bool busy;  // whether the busy pointer was on when it showed
+};
+
+// Records what the handlers asked of the window and answers the dialog as the test says.
+class FakeView : public Form1View {
+public:
+    BoxText PathBoxText() override { return box; }
+    void SetPathBoxText(const BoxText& text) override { box = text; }
+    void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override {
+        messages.push_back({icon, std::string(caption), std::string(text), busy});
+    }
+    std::optional<BoxText> ChooseScenarioFile(const fs::path& startFolder) override {
+        dialogFolders.push_back(startFolder);
+        return dialogAnswer;
+    }
+    void SetBusy(bool on) override { busy = on; }
+    fs::path ProgramFolder() override { return programFolder; }
+    void StartViewer(const fs::path& reportPath) override {
+        viewerStarts.push_back(reportPath);
+        busyWhileStarting = busy;
+        if (viewerFails) throw CheckError("ビューアーを起動できません。");
+    }
+    ScreenRect ScreenArea() override { return screen; }
+    ScreenRect OuterPlace() override { return outer; }
+    void MoveOuterTo(int left, int top) override {
+        outer.left = left;
+        outer.top = top;
+    }
+    void CloseWindow() override { ++closes; }
+
+    BoxText box;
+    bool busy = false;
+    bool busyWhileStarting = false;
+    bool viewerFails = false;
+    fs::path programFolder;
+    std::optional<BoxText> dialogAnswer;
+    std::vector<fs::path> dialogFolders;
+    std::vector<Shown> messages;
+    std::vector<fs::path> viewerStarts;
+    ScreenRect screen{};
+    ScreenRect outer{};
+    int closes = 0;
+};
+
+class Form1LogicTest : public ::testing::Test {
+protected:
+    Form1LogicTest() {
+        view.programFolder = temp.Path() / "program";
+        fs::create_directory(view.programFolder);
+    }
+
+    TempFolder temp;
+    FakeView view;
+    Form1Logic form{view};
+};
+
+TEST_F(Form1LogicTest, CheckRejectsWhatNamesNoOrdinaryFile) {
+    const std::string empty = "カザリオンシナリオを選択してください";
+    const std::string missing = "指定されたファイルが存在しません";
+    BoxText withNul = (kDataFolder / "clean.snr").native();
+    withNul.push_back(BoxText::value_type{});
+    const struct {
+        const char* name;
+        BoxText text;
+        std::string message;
+    } kCases[] = {
+        {"empty box", BoxText(), empty},
+        {"missing file", (view.programFolder / "none.snr").native(), missing},
+        {"folder", view.programFolder.native(), missing},
+        {"spaces only", fs::path("   ").native(), missing},
+        {"NUL in the name", withNul, missing},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        view.messages.clear();
+        view.box = testCase.text;
+        form.cmdCheck_Click();
+        ASSERT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(view.messages[0].icon, MessageIcon::Information);
+        EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
+        EXPECT_EQ(view.messages[0].text, testCase.message);
+        EXPECT_EQ(view.box, testCase.text);
+    }
+    EXPECT_FALSE(fs::exists(view.programFolder / "check.txt"));
+    EXPECT_TRUE(view.viewerStarts.empty());
+}
+
+TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
+    // A typed path may name a file of any extension.
+    fs::path scenario = temp.Path() / "シナリオ.txt";
+    WriteFileBytes(scenario, ReadFileBytes(kDataFolder / "findings.snr"));
+    view.box = scenario.native();
+    const fs::path report = view.programFolder / "check.txt";
+    for (std::size_t press = 1; press <= 2; ++press) {
+        form.cmdCheck_Click();
+        EXPECT_EQ(ReadFileBytes(report), ReadFileBytes(kDataFolder / "findings.expected.report"));
+        EXPECT_EQ(view.viewerStarts, std::vector<fs::path>(press, report));
+        EXPECT_TRUE(view.busyWhileStarting);
+        EXPECT_FALSE(view.busy);
+        EXPECT_TRUE(view.messages.empty());
+        EXPECT_EQ(view.box, scenario.native());
+        EXPECT_TRUE(form.Report().hasEntryLines);
+    }
+}
+
+TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
+    view.box = (kDataFolder / "not-shift-jis.snr").native();
+    form.cmdCheck_Click();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
+    EXPECT_EQ(view.messages[0].text.rfind("チェックに失敗しました。\r\n3行目：", 0), 0u)
+        << view.messages[0].text;
+    EXPECT_FALSE(view.messages[0].busy);
+    EXPECT_FALSE(fs::exists(view.programFolder / "check.txt"));
+
+    view.messages.clear();
+    view.viewerFails = true;
+    view.box = (kDataFolder / "clean.snr").native();
+    form.cmdCheck_Click();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, "チェックに失敗しました。\r\nビューアーを起動できません。");
+    EXPECT_FALSE(view.messages[0].busy);
+}
+
+TEST_F(Form1LogicTest, DropPutsTheFirstFileIntoTheBoxAndRunsNothing) {
+    view.box = fs::path("typed").native();
+    form.Form_OLEDragDrop({});
+    EXPECT_EQ(view.box, fs::path("typed").native());
+    // A folder or a file of any kind is taken as it is.
+    const std::vector<BoxText> files = {view.programFolder.native(), fs::path("b.snr").native(),
+                                        fs::path("c.txt").native()};
+    form.txtPath_OLEDragDrop(files);
+    EXPECT_EQ(view.box, view.programFolder.native());
+    view.box.clear();
+    form.Form_OLEDragDrop(files);
+    EXPECT_EQ(view.box, view.programFolder.native());
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_TRUE(view.viewerStarts.empty());
+}
+
+TEST_F(Form1LogicTest, BrowseOpensInTheTypedFolderAndCancelKeepsTheText) {
+    const BoxText typed = (view.programFolder / "typed by hand.snr").native();
+    view.box = typed;
+    form.cmdBrowse_Click();
+    EXPECT_EQ(view.box, typed);
+    view.box = fs::path("no such folder/x.snr").native();
+    form.cmdBrowse_Click();
+    EXPECT_EQ(view.dialogFolders, (std::vector<fs::path>{view.programFolder, fs::path()}));
+
+    view.dialogAnswer = (kDataFolder / "clean.snr").native();
+    form.cmdBrowse_Click();
+    EXPECT_EQ(view.box, *view.dialogAnswer);
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(Form1LogicTest, LoadCentresTheOuterSizeAndCloseClosesTheWindow) {
+    view.screen = {100, 0, 1281, 1024};
+    view.outer = {0, 0, 652, 155};
+    form.Form_Load();
+    // (1281 - 652) / 2 = 314.5 and (1024 - 155) / 2 = 434.5, from the screen's own corner.
+    EXPECT_EQ(view.outer.left, 414);
+    EXPECT_EQ(view.outer.top, 434);
+    form.cmdClose_Click();
+    EXPECT_EQ(view.closes, 1);
+}
+
+}  // namespace
