@@ -185,51 +185,6 @@ std::filesystem::path FileToReplace(const std::filesystem::path& named) {
     }
 }
 
-#ifdef _WIN32
-// The arguments as UTF-8, split from the wide command line: the narrow argv that Windows hands
-// over is in the ANSI code page, which cannot hold every file name (on a Japanese system no
-// accented Latin letter, elsewhere no Japanese one).
-class Utf8Arguments {
-public:
-    Utf8Arguments() {
-        int count = 0;
-        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-        if (wide == nullptr) return;
-        for (int i = 0; i < count; ++i) texts.push_back(ToUtf8(wide[i]));
-        LocalFree(wide);
-        for (std::string& text : texts) pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-    }
-    bool Valid() const { return !texts.empty(); }
-    int Count() const { return static_cast<int>(texts.size()); }
-    char** Values() { return pointers.data(); }
-
-private:
-    // A name with a lone surrogate, which no UTF-8 holds, gets U+FFFD and is then not found.
-    static std::string ToUtf8(const wchar_t* wide) {
-        int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (size <= 1) return {};
-        std::string text(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-        text.pop_back();
-        return text;
-    }
-
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-};
-#endif
-
-// The file an argument names. On Windows the arguments are UTF-8 (Utf8Arguments), which the
-// library would read as one character a byte if the text went to the path as it is.
-std::filesystem::path ArgumentPath(const std::string& argument) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
-#else
-    return std::filesystem::path(argument);
-#endif
-}
-
 // Decides where the report goes before the scenario is read, so that a report that would land
 // on the scenario, or a link loop, fails the run before anything is written.
 Destination FindDestination(const std::optional<std::string>& report,
