@@ -16,18 +16,10 @@ constexpr std::string_view EventRow::*kPackedColumns[] = {
     &EventRow::param6,      &EventRow::variable, &EventRow::expression,
 };
 
-// Most numbers and texts are shorter than 128, so their length code is one byte: read here
-// without the loop of GetLength.
-const char* GetNumber(const char* in, std::size_t& number) {
-    number = static_cast<unsigned char>(*in);
-    if (number < 0x80) return in + 1;
-    return GetLength(in, number);
-}
-
 // Takes a packed text (its length, then its bytes) from in.
 const char* GetText(const char* in, std::string_view& text) {
     std::size_t length;
-    in = GetNumber(in, length);
+    in = GetLength(in, length);
     text = std::string_view(in, length);
     return in + length;
 }
@@ -50,18 +42,13 @@ void EventTable::push_back(const EventRow& row) {
         headings.push_back(heading);
         GetText(GetText(heading, lastName), lastTitle);
     }
-    auto kind = kindNumbers.find(row.kind);
-    if (kind == kindNumbers.end()) {
-        kinds.push_back(texts->Keep(row.kind));
-        kind =
-            kindNumbers.emplace(kinds.back(), static_cast<std::uint32_t>(kinds.size() - 1)).first;
-    }
+    const std::uint32_t kind = texts->SharedNumber(row.kind);
     // A record holds its heading's and kind's numbers, a mask of the columns that are not
     // empty, and those columns' texts: most rows leave several columns empty, a Message row
     // all but one.
     const std::size_t heading = headings.size() - 1;
     std::size_t mask = 0;
-    std::size_t size = LengthSize(heading) + LengthSize(kind->second);
+    std::size_t size = LengthSize(heading) + LengthSize(kind);
     for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
         const std::string_view text = row.*kPackedColumns[column];
         if (text.empty()) continue;
@@ -71,7 +58,7 @@ void EventTable::push_back(const EventRow& row) {
     size += LengthSize(mask);
     char* const record = texts->Room(size);
     char* out = PutLength(heading, record);
-    out = PutLength(kind->second, out);
+    out = PutLength(kind, out);
     out = PutLength(mask, out);
     for (std::size_t left = mask; left != 0; left &= left - 1) {
         out = PutText(row.*kPackedColumns[std::countr_zero(left)], out);
@@ -81,20 +68,20 @@ void EventTable::push_back(const EventRow& row) {
 
 std::string_view EventTable::Kind(std::size_t index) const {
     std::size_t number;
-    const char* in = GetNumber(records[index], number);
-    GetNumber(in, number);
-    return kinds[number];
+    const char* in = GetLength(records[index], number);
+    GetLength(in, number);
+    return texts->SharedText(static_cast<std::uint32_t>(number));
 }
 
 EventRow EventTable::operator[](std::size_t index) const {
     EventRow row;
     std::size_t number;
-    const char* in = GetNumber(records[index], number);
+    const char* in = GetLength(records[index], number);
     GetText(GetText(headings[number], row.eventName), row.eventTitle);
-    in = GetNumber(in, number);
-    row.kind = kinds[number];
+    in = GetLength(in, number);
+    row.kind = texts->SharedText(static_cast<std::uint32_t>(number));
     std::size_t mask;
-    in = GetNumber(in, mask);
+    in = GetLength(in, mask);
     // The columns that are there, lowest bit first.
     for (; mask != 0; mask &= mask - 1) {
         in = GetText(in, row.*kPackedColumns[std::countr_zero(mask)]);

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "scenario/text_store.h"
@@ -33,9 +32,10 @@ struct EventRow {
 // The event rows in file order. A scenario has many more event rows than any other kind, and
 // twelve views make 192 bytes a row, several times the line the row comes from: so each row
 // is packed into a record of its own, its texts that are not empty one after another behind
-// their lengths, and the event's name and title (the same on every row of the event) and the
-// kind (one of a few) are kept once and named by number. Reading a row unpacks it into an
-// EventRow whose views stay valid as long as the table and its copies.
+// their lengths. The event's name and title (the same on every row of the event) are kept once
+// and named by number, and so is the kind (one of a few), by its number among the store's
+// shared texts. Reading a row unpacks it into an EventRow whose views stay valid as long as
+// the table and its copies.
 class EventTable {
 public:
     class Iterator {
@@ -86,6 +86,4 @@ private:
     std::vector<const char*> headings;
     std::string_view lastName;
     std::string_view lastTitle;
-    std::vector<std::string_view> kinds;
-    std::unordered_map<std::string_view, std::uint32_t> kindNumbers;
 };

@@ -36,20 +36,7 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
 }
 
 std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
-    const std::string_view field = line.fields[index];
-    // Most numbers are one to nine digits between spaces ("a, 100, b"): read here, without the
-    // calls of the full notation. Anything else goes the whole way.
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ') ++i;
-    const std::size_t first = i;
-    std::int32_t digitsValue = 0;
-    for (; i < field.size() && i - first < 9 && field[i] >= '0' && field[i] <= '9'; ++i) {
-        digitsValue = digitsValue * 10 + (field[i] - '0');
-    }
-    if (i != first && (i == field.size() || (field[i] == ' ' && Trim(field.substr(i)).empty()))) {
-        return digitsValue;
-    }
-    std::optional<std::int32_t> value = ParseLenientNumber(field);
+    std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
     if (!value) FailOnNumber(line, index, kind);
     return *value;
 }

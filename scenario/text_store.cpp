@@ -28,13 +28,16 @@ std::string_view TextStore::Keep(std::string_view text) {
     return std::string_view(room, text.size());
 }
 
-std::string_view TextStore::Shared(std::string_view text) {
-    if (text.empty()) return {};
+std::uint32_t TextStore::SharedNumber(std::string_view text) {
     // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
     // the last one first, it is found without hashing.
-    if (text == lastShared) return lastShared;
-    if (auto found = shared.find(text); found != shared.end()) return lastShared = *found;
-    const std::string_view kept = Keep(text);
-    shared.insert(kept);
-    return lastShared = kept;
+    if (!sharedTexts.empty() && text == sharedTexts[lastShared]) return lastShared;
+    auto found = sharedNumbers.find(text);
+    if (found == sharedNumbers.end()) {
+        sharedTexts.push_back(Keep(text));
+        found = sharedNumbers.emplace(sharedTexts.back(),
+                                      static_cast<std::uint32_t>(sharedTexts.size() - 1))
+                    .first;
+    }
+    return lastShared = found->second;
 }
