@@ -34,7 +34,8 @@ struct EventRow {
 // is packed into a record of its own, its texts that are not empty one after another behind
 // their lengths. The event's name and title (the same on every row of the event) are kept once
 // and named by number, and so is the kind (one of a few), by its number among the store's
-// shared texts. Reading a row unpacks it into an EventRow whose views stay valid as long as
+// shared texts. The texts of a row that together pass a quarter block are kept by the store
+// instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose views stay valid as long as
 // the table and its copies.
 class EventTable {
 public:
@@ -60,6 +61,8 @@ public:
     };
 
     EventTable() = default;
+    // A table whose texts go into store, shared with other tables.
+    explicit EventTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
     EventTable(std::initializer_list<EventRow> rows) { Assign(rows.begin(), rows.end()); }
     EventTable(const std::vector<EventRow>& rows) { Assign(rows.begin(), rows.end()); }
 

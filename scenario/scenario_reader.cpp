@@ -53,15 +53,18 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
 
 class ScenarioReader {
 public:
-    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
+    // The event rows' texts go into the store of the other tables, which can take over a long
+    // line's buffer instead of copying a message that fills it.
+    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {
+        tables.eventTable = EventTable(tables.texts);
+    }
 
     ScenarioTables Read(ByteSource& source) {
         LineReader reader(source);
-        LineDecoder decoder;
-        std::string_view bytes;
-        while (reader.Next(bytes)) {
-            const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
-            reader.Release();
+        LineDecoder decoder(*tables.texts);
+        std::string_view piece;
+        while (reader.Next(piece)) {
+            const std::string_view line = decoder.Decode(piece, reader);
             const std::string_view trimmed = Trim(line);
             // Blank lines and comments change nothing, not even previousLastField. The comment
             // test is two byte compares, not a call.

@@ -2,6 +2,7 @@
 #include "scenario/text_store.h"
 
 #include <cstring>
+#include <functional>
 
 char* TextStore::Room(std::size_t size) {
     if (size > left) {
@@ -21,8 +22,24 @@ char* TextStore::Room(std::size_t size) {
     return room;
 }
 
+void TextStore::Lend(std::unique_ptr<char[]>& buffer, std::size_t size) {
+    lent = &buffer;
+    lentText = std::string_view(buffer.get(), size);
+}
+
 std::string_view TextStore::Keep(std::string_view text) {
     if (text.empty()) return {};
+    // Compared as std::less orders any two pointers.
+    const std::less_equal<const char*> notAfter;
+    const bool inLent = !lentText.empty() && notAfter(lentText.data(), text.data()) &&
+                        notAfter(text.data() + text.size(), lentText.data() + lentText.size());
+    if (inLent && text.size() > kBlockSize / 4) {
+        if (lent != nullptr) {
+            blocks.push_back(std::move(*lent));
+            lent = nullptr;
+        }
+        return text;
+    }
     char* room = Room(text.size());
     std::memcpy(room, text.data(), text.size());
     return std::string_view(room, text.size());

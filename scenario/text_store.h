@@ -16,8 +16,13 @@ public:
     // The size of a block; a text longer than a quarter of it gets a block of its own.
     static constexpr std::size_t kBlockSize = 1 << 20;
 
-    // A view of a copy of text; an empty text is not copied.
+    // A view of a copy of text; an empty text is not copied. A text longer than a quarter block
+    // inside the buffer lent last is not copied either: the store takes the buffer over.
     std::string_view Keep(std::string_view text);
+
+    // Lends the store a buffer of size bytes, such as a long line's text, until the next call
+    // of Lend: Keep takes it over (buffer is then empty) instead of copying a long text in it.
+    void Lend(std::unique_ptr<char[]>& buffer, std::size_t size);
 
     // Room for size bytes that stays as long as the store; size may be 0.
     char* Room(std::size_t size);
@@ -33,6 +38,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<char[]>> blocks;
+    std::unique_ptr<char[]>* lent = nullptr;
+    std::string_view lentText;  // the bytes of the buffer lent last, also once taken over
     char* free = nullptr;
     std::size_t left = 0;
     std::vector<std::string_view> sharedTexts;

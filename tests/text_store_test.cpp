@@ -1,10 +1,12 @@
 // The store of table texts: copies that stay put across blocks, long texts in blocks of their
-// own, and repeated texts kept once.
+// own, repeated texts kept once, and a long line's buffer taken over.
 #include "scenario/text_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +122,37 @@ TEST(TextStoreShared, ManyTextsKeepTheirNumbersAndCopies) {
             ASSERT_EQ(store.SharedText(static_cast<std::uint32_t>(i)), text);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextStoreLend, ALongTextInTheLentBufferIsTakenOverNotCopied) {
+    TextStore store;
+    const std::size_t size = kBlock;
+    auto buffer = std::make_unique<char[]>(size);
+    std::fill_n(buffer.get(), size, 'x');
+    const char* const bytes = buffer.get();
+    store.Lend(buffer, size);
+    // A short text in the buffer is copied; a long one is the buffer's own bytes, and so is a
+    // second long one once the store has the buffer.
+    EXPECT_NE(store.Keep(std::string_view(bytes, 10)).data(), bytes);
+    EXPECT_NE(buffer, nullptr);
+    const std::string_view whole = store.Keep(std::string_view(bytes, size));
+    EXPECT_EQ(whole.data(), bytes);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(store.Keep(std::string_view(bytes + 1, kBlock / 2)).data(), bytes + 1);
+
+    // Once another buffer is lent, or none, a long text elsewhere is copied.
+    auto other = std::make_unique<char[]>(size);
+    std::fill_n(other.get(), size, 'y');
+    std::unique_ptr<char[]> none;
+    store.Lend(none, 0);
+    const std::string_view copied = store.Keep(std::string_view(other.get(), size));
+    EXPECT_NE(copied.data(), other.get());
+    EXPECT_EQ(copied, std::string(size, 'y'));
+    EXPECT_EQ(whole, std::string(size, 'x'));
 }
 
 }  // namespace
