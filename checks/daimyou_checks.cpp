@@ -35,7 +35,8 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
     ReportSection section(report, "■城がない大名は次のとおりです。");
-    const IdSet owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
+    IdSet owners(tables.shiroTable.size());
+    for (const ShiroRow& shiro : tables.shiroTable) owners.Add(shiro.ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
         if (!owners.Contains(daimyou.daimyouId)) {
             section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);

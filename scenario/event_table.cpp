@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "scenario/packed_length.h"
+#include "scenario/packed_text.h"
 
 namespace {
 
@@ -16,45 +16,8 @@ constexpr std::string_view EventRow::*kPackedColumns[] = {
     &EventRow::param6,      &EventRow::variable, &EventRow::expression,
 };
 
-// A record whose texts would take more than this packs none of them: the store keeps each (and
-// takes over the long line they are in, where it can), and the record holds their addresses
-// after their lengths, marked by kKeptApart in its mask. The common record is read without a
-// test for each text.
-constexpr std::size_t kOutOfLine = TextStore::kBlockSize / 4;
+// Marks in a record's mask that its texts are kept apart.
 constexpr std::size_t kKeptApart = std::size_t{1} << std::size(kPackedColumns);
-
-// Takes a packed text (its length, then its bytes) from in.
-const char* GetText(const char* in, std::string_view& text) {
-    std::size_t length;
-    in = GetLength(in, length);
-    text = std::string_view(in, length);
-    return in + length;
-}
-
-// Takes a text kept apart (its length, then its address) from in.
-const char* GetKeptText(const char* in, std::string_view& text) {
-    std::size_t length;
-    in = GetLength(in, length);
-    const char* bytes;
-    std::memcpy(&bytes, in, sizeof bytes);
-    text = std::string_view(bytes, length);
-    return in + sizeof bytes;
-}
-
-std::size_t PackedSize(std::string_view text) { return LengthSize(text.size()) + text.size(); }
-
-char* PutText(std::string_view text, char* out) {
-    out = PutLength(text.size(), out);
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
-
-char* PutKeptText(TextStore& texts, std::string_view text, char* out) {
-    out = PutLength(text.size(), out);
-    const char* const bytes = texts.Keep(text).data();
-    std::memcpy(out, &bytes, sizeof bytes);
-    return out + sizeof bytes;
-}
 
 }  // namespace
 
@@ -84,8 +47,7 @@ void EventTable::push_back(const EventRow& row) {
         mask |= kKeptApart;
         size = 0;
         for (std::size_t left = columns; left != 0; left &= left - 1) {
-            size += LengthSize((row.*kPackedColumns[std::countr_zero(left)]).size());
-            size += sizeof(const char*);
+            size += KeptSize(row.*kPackedColumns[std::countr_zero(left)]);
         }
     }
     char* const record =

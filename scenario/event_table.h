@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/row_iterator.h"
 #include "scenario/text_store.h"
 
 // All columns are trimmed texts; a column that the row's section does not fill is empty.
@@ -39,26 +40,8 @@ struct EventRow {
 // the table and its copies.
 class EventTable {
 public:
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = EventRow;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = EventRow;
-
-        Iterator(const EventTable* table, std::size_t index) : table(table), index(index) {}
-        EventRow operator*() const { return (*table)[index]; }
-        Iterator& operator++() {
-            ++index;
-            return *this;
-        }
-        bool operator==(const Iterator& other) const { return index == other.index; }
-
-    private:
-        const EventTable* table;
-        std::size_t index;
-    };
+    using value_type = EventRow;
+    using Iterator = RowIterator<EventTable, EventRow>;
 
     EventTable() = default;
     // A table whose texts go into store, shared with other tables.

@@ -127,29 +127,28 @@ std::optional<DecimalPrefix> MatchDecimalPrefix(std::string_view text) {
     return prefix;
 }
 
-// The common case, a plain whole number of up to nine digits with an optional sign and spaces
-// anywhere, read directly; nullopt for anything else, which the full reader takes. Most table
+// The common case, a plain whole number of up to nine digits with an optional sign, between
+// spaces, read directly; nullopt for anything else, which the full reader takes. Most table
 // fields are such numbers, and this path makes no copy and calls no library reader.
 std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ') ++at;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
     }
+    const char* const digits = at;
     std::int32_t value = 0;
-    int digits = 0;
-    for (; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-        if (digit < 10) {
-            if (++digits > 9) return std::nullopt;
-            value = value * 10 + static_cast<std::int32_t>(digit);
-        } else if (text[i] != ' ') {
-            return std::nullopt;
-        }
+    for (; at != end && at - digits < 9; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit >= 10) break;
+        value = value * 10 + static_cast<std::int32_t>(digit);
     }
-    if (digits == 0) return std::nullopt;
+    if (at == digits) return std::nullopt;
+    while (at != end && *at == ' ') ++at;
+    if (at != end) return std::nullopt;
     return negative ? -value : value;
 }
 

@@ -104,9 +104,10 @@ void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimit
 void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroLine);
     CheckRoomFor(tables.shiroTable.size(), limits, line.number, "城（Shiro）の行");
+    // Its views are into the line: the castle table keeps copies.
     ShiroRow row;
-    row.shiroId = Trimmed(tables, line, 0);
-    row.shiroName = Untrimmed(tables, line, 1);
+    row.shiroId = Trim(line.fields[0]);
+    row.shiroName = line.fields[1];
     row.maxScale = Number(line, 3, kShiroLine);
     row.initialScale = Number(line, 4, kShiroLine);
     row.maxKokudaka = Number(line, 7, kShiroLine);
@@ -119,8 +120,8 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     row.tradeShips = Number(line, 14, kShiroLine);
     row.warships = Number(line, 15, kShiroLine);
     row.isSeaBase = YesFlag(line, 16);
-    row.ownerDaimyou = Trimmed(tables, line, 19);
-    tables.shiroTable.push_back(std::move(row));
+    row.ownerDaimyou = Trim(line.fields[19]);
+    tables.shiroTable.push_back(row);
 }
 
 void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {

@@ -89,17 +89,9 @@ auto Columns(const EventRow& row) {
                     row.messageText);
 }
 
-template <typename Row>
-void ExpectRows(const std::vector<Row>& actual, const std::vector<Row>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_EQ(Columns(actual[i]), Columns(expected[i]));
-    }
-}
-
-// The event table hands out unpacked copies of its rows.
-void ExpectRows(const EventTable& actual, const std::vector<EventRow>& expected) {
+// For vectors and for the tables that hand out unpacked copies of their rows.
+template <typename Table>
+void ExpectRows(const Table& actual, const std::vector<typename Table::value_type>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
