@@ -36,8 +36,8 @@ struct EventRow {
 // their lengths. The event's name and title (the same on every row of the event) are kept once
 // and named by number, and so is the kind (one of a few), by its number among the store's
 // shared texts. The texts of a row that together pass a quarter block are kept by the store
-// instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose views stay valid as long as
-// the table and its copies.
+// instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose
+// views stay valid as long as the table and its copies.
 class EventTable {
 public:
     using value_type = EventRow;

@@ -15,8 +15,8 @@
 
 namespace {
 
-[[noreturn]] void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset, std::string_view bytes,
-                              std::size_t at) {
+[[noreturn]] void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+                              std::string_view bytes, std::size_t at) {
     FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
                                std::to_string(offset + at + 1) + "バイト目：" +
                                DescribeBytes(bytes, at) + "）。");
@@ -36,8 +36,7 @@ void MoveToLarger(char* from, std::size_t size, char* to) {
         const auto first = (reinterpret_cast<std::uintptr_t>(from + done) + kPage - 1) / kPage;
         const auto last = reinterpret_cast<std::uintptr_t>(from + done + step) / kPage;
         if (last > first) {
-            madvise(reinterpret_cast<void*>(first * kPage), (last - first) * kPage,
-                    MADV_DONTNEED);
+            madvise(reinterpret_cast<void*>(first * kPage), (last - first) * kPage, MADV_DONTNEED);
         }
         done += step;
     }

@@ -31,9 +31,9 @@ std::string_view TextStore::Keep(std::string_view text) {
     if (text.empty()) return {};
     // Compared as std::less orders any two pointers.
     const std::less_equal<const char*> notAfter;
-    const bool inLent = !lentText.empty() && notAfter(lentText.data(), text.data()) &&
-                        notAfter(text.data() + text.size(), lentText.data() + lentText.size());
-    if (inLent && text.size() > kBlockSize / 4) {
+    if (text.size() > kBlockSize / 4 && !lentText.empty() &&
+        notAfter(lentText.data(), text.data()) &&
+        notAfter(text.data() + text.size(), lentText.data() + lentText.size())) {
         if (lent != nullptr) {
             blocks.push_back(std::move(*lent));
             lent = nullptr;
@@ -51,10 +51,9 @@ std::uint32_t TextStore::SharedNumber(std::string_view text) {
     if (!sharedTexts.empty() && text == sharedTexts[lastShared]) return lastShared;
     auto found = sharedNumbers.find(text);
     if (found == sharedNumbers.end()) {
+        const auto number = static_cast<std::uint32_t>(sharedTexts.size());
         sharedTexts.push_back(Keep(text));
-        found = sharedNumbers.emplace(sharedTexts.back(),
-                                      static_cast<std::uint32_t>(sharedTexts.size() - 1))
-                    .first;
+        found = sharedNumbers.emplace(sharedTexts.back(), number).first;
     }
     return lastShared = found->second;
 }

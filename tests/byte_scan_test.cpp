@@ -20,8 +20,8 @@ TEST(ByteScanLoad, PutsByteIAtBitsEightITakingWordsAtAnyAlignment) {
     for (std::size_t offset = 0; offset < 8; ++offset) {
         for (unsigned char byte : kEdgeBytes) {
             for (std::size_t i = 0; i < 8; ++i) {
-                SCOPED_TRACE(testing::Message() << "offset " << offset << ", byte " << int{byte}
-                                                << " at " << i);
+                SCOPED_TRACE(testing::Message()
+                             << "offset " << offset << ", byte " << int{byte} << " at " << i);
                 for (std::size_t j = 0; j < sizeof buffer; ++j) buffer[j] = static_cast<char>(j);
                 buffer[offset + i] = static_cast<char>(byte);
                 const std::uint64_t word = byte_scan::Load(buffer + offset);
@@ -46,8 +46,8 @@ TEST(ByteScanEqual, MarksExactlyTheBytesEqualToTheOneLookedFor) {
                     word |= std::uint64_t{static_cast<unsigned char>(value)} << (8 * i);
                     std::uint64_t expected = 0;
                     for (std::size_t j = 0; j < 8; ++j) {
-                        const unsigned char at = j == i ? static_cast<unsigned char>(value)
-                                                        : neighbour;
+                        const unsigned char at =
+                            j == i ? static_cast<unsigned char>(value) : neighbour;
                         if (at == wanted) expected |= Mark(j);
                     }
                     if (byte_scan::Equal(word, wanted) != expected) {

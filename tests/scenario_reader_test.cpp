@@ -1062,8 +1062,7 @@ TEST(ScenarioReaderLongLines, CharactersCutByTheReadBufferDecodeWhole) {
         {"cut after a lead byte", DaimyouNameAcrossTheEdge(Cp932("城x"), 1), "n城x"},
         {"cut after a whole character", DaimyouNameAcrossTheEdge(Cp932("城x"), 2), "n城x"},
         {"cut before a character", DaimyouNameAcrossTheEdge(Cp932("城x"), 0), "n城x"},
-        {"half-width katakana at the edge", DaimyouNameAcrossTheEdge(Cp932("ｶﾅ\"a"), 1),
-         "nｶﾅa"},
+        {"half-width katakana at the edge", DaimyouNameAcrossTheEdge(Cp932("ｶﾅ\"a"), 1), "nｶﾅa"},
         {"TAB and quote at the edge", DaimyouNameAcrossTheEdge("\t\"x\"", 2), "nx"},
     };
     for (const Case& c : kCases) {
@@ -1089,8 +1088,8 @@ TEST(ScenarioReaderLongLines, BadBytesAtTheReadBufferEdgeFailAtTheirPlaceInTheLi
         std::string message;
     };
     const std::vector<Case> kCases = {
-        {"a lead byte with a byte that cannot follow it",
-         DaimyouNameAcrossTheEdge("\x81\x7Fx", 1), message(edge, "0x81 0x7F")},
+        {"a lead byte with a byte that cannot follow it", DaimyouNameAcrossTheEdge("\x81\x7Fx", 1),
+         message(edge, "0x81 0x7F")},
         {"a lone byte before the edge", DaimyouNameAcrossTheEdge("\x80x", 1),
          message(edge, "0x80")},
         {"a lone byte after the edge", DaimyouNameAcrossTheEdge("x\x80", 1),

@@ -1,6 +1,4 @@
 // The castle rows kept packed: every column of every row read back as it was added.
-#include "scenario/shiro_tables.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "scenario/shiro_tables.h"
 #include "scenario/text_store.h"
 #include "tests/test_support.h"
 
@@ -19,8 +18,8 @@ namespace {
 auto Columns(const ShiroRow& row) {
     return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
                     row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
-                    row.initialMine, row.isTradePort, row.tradeShips, row.warships,
-                    row.isSeaBase, row.ownerDaimyou);
+                    row.initialMine, row.isTradePort, row.tradeShips, row.warships, row.isSeaBase,
+                    row.ownerDaimyou);
 }
 
 TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
@@ -40,10 +39,17 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
     std::vector<ShiroRow> expected;
     for (std::size_t i = 0; i < 3000; ++i) {
         const std::int32_t n = static_cast<std::int32_t>(i);
-        ShiroRow row{.maxScale = i % 2 == 0 ? kMin : kMax, .initialScale = -n,
-                     .maxKokudaka = n * 1000, .initialKokudaka = 1, .maxEconomy = 2,
-                     .initialEconomy = 3, .maxMine = 4, .initialMine = 5,
-                     .isTradePort = i % 2 == 1, .tradeShips = kMax - n, .warships = kMin + n,
+        ShiroRow row{.maxScale = i % 2 == 0 ? kMin : kMax,
+                     .initialScale = -n,
+                     .maxKokudaka = n * 1000,
+                     .initialKokudaka = 1,
+                     .maxEconomy = 2,
+                     .initialEconomy = 3,
+                     .maxMine = 4,
+                     .initialMine = 5,
+                     .isTradePort = i % 2 == 1,
+                     .tradeShips = kMax - n,
+                     .warships = kMin + n,
                      .isSeaBase = i % 4 >= 2};
         if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
         expected.push_back(row);
