@@ -124,8 +124,8 @@ private:
 };
 
 // The ids of one column of a table; each id's place is its row.
-template <typename Row>
-auto IdsOf(const std::vector<Row>& rows, std::string_view Row::*column) {
+template <typename Table>
+auto IdsOf(const Table& rows, std::string_view Table::value_type::*column) {
     IdSet ids([&rows, column](std::uint32_t row) { return rows[row].*column; }, rows.size(),
               rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {

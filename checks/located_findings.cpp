@@ -144,7 +144,7 @@ std::string FailureGnuLine(const std::filesystem::path& scenario, const RunFailu
     if (failure.line) {
         line += std::to_string(*failure.line) + ":";
         const std::string prefix = LinePrefix(*failure.line);
-        if (StartsWith(description, prefix)) description.remove_prefix(prefix.size());
+        if (description.starts_with(prefix)) description.remove_prefix(prefix.size());
     }
     line += " エラー: ";
     line += description;

@@ -3,9 +3,14 @@
 
 #include <cstdio>
 
+namespace {
+
+// Whether byte starts a double-byte character of CP932 (0x81 to 0x9F, 0xE0 to 0xFC).
 bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+
+}  // namespace
 
 std::string DescribeBytes(std::string_view bytes, std::size_t offset) {
     std::string text;

@@ -45,12 +45,5 @@ private:
     std::unique_ptr<State> state;
 };
 
-// The number of bytes at the start of bytes that are ASCII (below 0x80): CP932 and UTF-8 alike
-// hold them unchanged.
-std::size_t AsciiPrefixLength(std::string_view bytes);
-
-// Whether byte starts a double-byte character of CP932 (0x81 to 0x9F, 0xE0 to 0xFC).
-bool IsCp932LeadByte(unsigned char byte);
-
 // The byte sequence at offset, written for a failure message: "0x81 0x7F".
 std::string DescribeBytes(std::string_view bytes, std::size_t offset);

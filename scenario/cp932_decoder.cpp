@@ -61,8 +61,8 @@ const Utf8Tables& Tables() {
     return tables;
 }
 
-}  // namespace
-
+// The number of bytes at the start of bytes that are ASCII (below 0x80): CP932 and UTF-8 alike
+// hold them unchanged.
 std::size_t AsciiPrefixLength(std::string_view bytes) {
     // Eight bytes at a time: a word without any high bit holds ASCII only.
     std::size_t i = 0;
@@ -75,6 +75,8 @@ std::size_t AsciiPrefixLength(std::string_view bytes) {
     while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     return i;
 }
+
+}  // namespace
 
 struct Cp932Decoder::State {};
 

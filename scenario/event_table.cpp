@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "scenario/packed_length.h"
+#include "scenario/packed_text.h"
 
 namespace {
 
@@ -16,29 +16,8 @@ constexpr std::string_view EventRow::*kPackedColumns[] = {
     &EventRow::param6,      &EventRow::variable, &EventRow::expression,
 };
 
-// Most numbers and texts are shorter than 128, so their length code is one byte: read here
-// without the loop of GetLength.
-const char* GetNumber(const char* in, std::size_t& number) {
-    number = static_cast<unsigned char>(*in);
-    if (number < 0x80) return in + 1;
-    return GetLength(in, number);
-}
-
-// Takes a packed text (its length, then its bytes) from in.
-const char* GetText(const char* in, std::string_view& text) {
-    std::size_t length;
-    in = GetNumber(in, length);
-    text = std::string_view(in, length);
-    return in + length;
-}
-
-std::size_t PackedSize(std::string_view text) { return LengthSize(text.size()) + text.size(); }
-
-char* PutText(std::string_view text, char* out) {
-    out = PutLength(text.size(), out);
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
+// Marks in a record's mask that its texts are kept apart.
+constexpr std::size_t kKeptApart = std::size_t{1} << std::size(kPackedColumns);
 
 }  // namespace
 
@@ -50,52 +29,67 @@ void EventTable::push_back(const EventRow& row) {
         headings.push_back(heading);
         GetText(GetText(heading, lastName), lastTitle);
     }
-    auto kind = kindNumbers.find(row.kind);
-    if (kind == kindNumbers.end()) {
-        kinds.push_back(texts->Keep(row.kind));
-        kind =
-            kindNumbers.emplace(kinds.back(), static_cast<std::uint32_t>(kinds.size() - 1)).first;
-    }
+    const std::uint32_t kind = texts->SharedNumber(row.kind);
     // A record holds its heading's and kind's numbers, a mask of the columns that are not
     // empty, and those columns' texts: most rows leave several columns empty, a Message row
     // all but one.
     const std::size_t heading = headings.size() - 1;
     std::size_t mask = 0;
-    std::size_t size = LengthSize(heading) + LengthSize(kind->second);
+    std::size_t size = 0;
     for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
         const std::string_view text = row.*kPackedColumns[column];
         if (text.empty()) continue;
         mask |= std::size_t{1} << column;
         size += PackedSize(text);
     }
-    size += LengthSize(mask);
-    char* const record = texts->Room(size);
+    const std::size_t columns = mask;
+    if (size > kOutOfLine) {
+        mask |= kKeptApart;
+        size = 0;
+        for (std::size_t left = columns; left != 0; left &= left - 1) {
+            size += KeptSize(row.*kPackedColumns[std::countr_zero(left)]);
+        }
+    }
+    char* const record =
+        texts->Room(LengthSize(heading) + LengthSize(kind) + LengthSize(mask) + size);
     char* out = PutLength(heading, record);
-    out = PutLength(kind->second, out);
+    out = PutLength(kind, out);
     out = PutLength(mask, out);
-    for (std::size_t left = mask; left != 0; left &= left - 1) {
-        out = PutText(row.*kPackedColumns[std::countr_zero(left)], out);
+    if ((mask & kKeptApart) != 0) {
+        for (std::size_t left = columns; left != 0; left &= left - 1) {
+            out = PutKeptText(*texts, row.*kPackedColumns[std::countr_zero(left)], out);
+        }
+    } else {
+        for (std::size_t left = columns; left != 0; left &= left - 1) {
+            out = PutText(row.*kPackedColumns[std::countr_zero(left)], out);
+        }
     }
     records.push_back(record);
 }
 
 std::string_view EventTable::Kind(std::size_t index) const {
     std::size_t number;
-    const char* in = GetNumber(records[index], number);
-    GetNumber(in, number);
-    return kinds[number];
+    const char* in = GetLength(records[index], number);
+    GetLength(in, number);
+    return texts->SharedText(static_cast<std::uint32_t>(number));
 }
 
 EventRow EventTable::operator[](std::size_t index) const {
     EventRow row;
     std::size_t number;
-    const char* in = GetNumber(records[index], number);
+    const char* in = GetLength(records[index], number);
     GetText(GetText(headings[number], row.eventName), row.eventTitle);
-    in = GetNumber(in, number);
-    row.kind = kinds[number];
+    in = GetLength(in, number);
+    row.kind = texts->SharedText(static_cast<std::uint32_t>(number));
     std::size_t mask;
-    in = GetNumber(in, mask);
+    in = GetLength(in, mask);
     // The columns that are there, lowest bit first.
+    if ((mask & kKeptApart) != 0) {
+        for (mask &= ~kKeptApart; mask != 0; mask &= mask - 1) {
+            in = GetKeptText(in, row.*kPackedColumns[std::countr_zero(mask)]);
+        }
+        return row;
+    }
     for (; mask != 0; mask &= mask - 1) {
         in = GetText(in, row.*kPackedColumns[std::countr_zero(mask)]);
     }

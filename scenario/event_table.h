@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "scenario/row_iterator.h"
 #include "scenario/text_store.h"
 
 // All columns are trimmed texts; a column that the row's section does not fill is empty.
@@ -33,33 +33,19 @@ struct EventRow {
 // The event rows in file order. A scenario has many more event rows than any other kind, and
 // twelve views make 192 bytes a row, several times the line the row comes from: so each row
 // is packed into a record of its own, its texts that are not empty one after another behind
-// their lengths, and the event's name and title (the same on every row of the event) and the
-// kind (one of a few) are kept once and named by number. Reading a row unpacks it into an
-// EventRow whose views stay valid as long as the table and its copies.
+// their lengths. The event's name and title (the same on every row of the event) are kept once
+// and named by number, and so is the kind (one of a few), by its number among the store's
+// shared texts. The texts of a row that together pass a quarter block are kept by the store
+// instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose
+// views stay valid as long as the table and its copies.
 class EventTable {
 public:
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = EventRow;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = EventRow;
-
-        Iterator(const EventTable* table, std::size_t index) : table(table), index(index) {}
-        EventRow operator*() const { return (*table)[index]; }
-        Iterator& operator++() {
-            ++index;
-            return *this;
-        }
-        bool operator==(const Iterator& other) const { return index == other.index; }
-
-    private:
-        const EventTable* table;
-        std::size_t index;
-    };
+    using value_type = EventRow;
+    using Iterator = RowIterator<EventTable, EventRow>;
 
     EventTable() = default;
+    // A table whose texts go into store, shared with other tables.
+    explicit EventTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
     EventTable(std::initializer_list<EventRow> rows) { Assign(rows.begin(), rows.end()); }
     EventTable(const std::vector<EventRow>& rows) { Assign(rows.begin(), rows.end()); }
 
@@ -86,6 +72,4 @@ private:
     std::vector<const char*> headings;
     std::string_view lastName;
     std::string_view lastTitle;
-    std::vector<std::string_view> kinds;
-    std::unordered_map<std::string_view, std::uint32_t> kindNumbers;
 };

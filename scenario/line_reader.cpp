@@ -77,54 +77,52 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string& line) {
-    std::string_view view;
-    const bool found = Next(view);
-    line.assign(view);
-    return found;
-}
-
-void LineReader::Release() {
-    if (carry.capacity() > buffer.size()) std::string().swap(carry);
-}
-
-bool LineReader::Next(std::string_view& line) {
-    carry.clear();
-    line = {};
-    bool any = false;      // a line exists once a byte or a line end has been seen
-    bool carried = false;  // the line's first bytes are in carry
-    while (true) {
-        if (position == filled && !Fill()) {
-            if (any) ++lineNumber;
-            line = carry;
-            return any;
-        }
-        if (skipLf) {
-            skipLf = false;
-            if (buffer[position] == '\n') {
-                ++position;
-                continue;
-            }
-        }
-        const char* start = buffer.data() + position;
-        const char* stop = buffer.data() + filled;
-        const char* end = FindLineEnd(start, stop);
-
-        const auto length = static_cast<std::size_t>(end - start);
-        position += length;
-        any = true;
-        if (end != stop) {
-            if (carried) {
-                carry.append(start, length);
-                line = carry;
-            } else {
-                line = std::string_view(start, length);
-            }
-            skipLf = *end == '\r';
-            ++position;
-            ++lineNumber;
-            return true;
-        }
-        carry.append(start, length);
-        carried = true;
+    std::string_view piece;
+    line.clear();
+    if (!Next(piece)) return false;
+    line.assign(piece);
+    while (continues) {
+        More(piece);
+        line.append(piece);
     }
+    return true;
+}
+
+bool LineReader::Next(std::string_view& piece) {
+    piece = {};
+    if (position == filled && !Fill()) return false;
+    if (skipLf) {
+        skipLf = false;
+        if (buffer[position] == '\n') {
+            ++position;
+            // A CR LF at the very end of the source is no line of its own.
+            if (position == filled && !Fill()) return false;
+        }
+    }
+    ++lineNumber;
+    piece = Piece();
+    return true;
+}
+
+void LineReader::More(std::string_view& piece) {
+    piece = {};
+    if (position == filled && !Fill()) {
+        continues = false;
+        return;
+    }
+    piece = Piece();
+}
+
+std::string_view LineReader::Piece() {
+    const char* start = buffer.data() + position;
+    const char* stop = buffer.data() + filled;
+    const char* end = FindLineEnd(start, stop);
+    const auto length = static_cast<std::size_t>(end - start);
+    position += length;
+    continues = end == stop;
+    if (!continues) {
+        skipLf = *end == '\r';
+        ++position;
+    }
+    return std::string_view(start, length);
 }

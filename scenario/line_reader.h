@@ -44,38 +44,43 @@ private:
 };
 
 // Splits the source into lines without their line ends, keeping each line's number (from 1).
-// The last line need not end with a line end; an empty source has no lines.
+// The last line need not end with a line end; an empty source has no lines. A line is handed
+// out in pieces, views of the reader's buffer: a line within the buffer is one piece, a longer
+// one comes piece by piece, so that its bytes are never held whole.
 class LineReader {
 public:
     static constexpr std::size_t kDefaultChunkSize = 1 << 20;
 
     explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunkSize);
 
-    // Replaces line with the next line's bytes; false at the end of the source.
+    // Starts the next line: piece is its bytes up to its end or the end of the buffer, valid
+    // until the next call. False at the end of the source.
+    bool Next(std::string_view& piece);
+    // Whether the line has bytes beyond the piece handed out last; then More gives the next
+    // piece (possibly empty).
+    bool LineContinues() const { return continues; }
+    void More(std::string_view& piece);
+
+    // The next line whole, for callers that want a copy; false at the end of the source.
     bool Next(std::string& line);
-    // The same without a copy: line views the reader's buffer and stays valid until the next
-    // call.
-    bool Next(std::string_view& line);
 
-    // The caller is done with the bytes of the line that Next returned last: the copy of a line
-    // longer than a chunk is let go now instead of being kept for the lines after it.
-    void Release();
-
-    // The number of the line that Next returned last.
+    // The number of the line that Next started last.
     std::uint64_t LineNumber() const { return lineNumber; }
 
 private:
     bool Fill();
     const char* FindLineEnd(const char* start, const char* stop);
+    // The bytes from position up to the line's end or the buffer's.
+    std::string_view Piece();
 
     ByteSource& source;
     std::vector<char> buffer;
-    std::string carry;  // a line that began in an earlier chunk
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;
     std::size_t nextLf = 0;  // where the last search for a LF in the buffer ended
     bool nextLfKnown = false;
     bool skipLf = false;  // the last line ended in CR, so a LF right after it belongs to it
+    bool continues = false;
     std::uint64_t lineNumber = 0;
 };

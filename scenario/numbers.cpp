@@ -127,34 +127,37 @@ std::optional<DecimalPrefix> MatchDecimalPrefix(std::string_view text) {
     return prefix;
 }
 
-}  // namespace
-
-// The common case, a plain whole number of up to nine digits with an optional sign and spaces
-// anywhere, read directly; nullopt for anything else, which the full reader takes. Most table
+// The common case, a plain whole number of up to nine digits with an optional sign, between
+// spaces, read directly; nullopt for anything else, which the full reader takes. Most table
 // fields are such numbers, and this path makes no copy and calls no library reader.
 std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
-    std::int32_t value = 0;
-    int digits = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ') ++at;
     bool negative = false;
-    bool signSeen = false;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c >= '0' && c <= '9') {
-            if (++digits > 9) return std::nullopt;
-            value = value * 10 + (c - '0');
-        } else if ((c == '-' || c == '+') && digits == 0 && !signSeen) {
-            negative = c == '-';
-            signSeen = true;
-        } else {
-            return std::nullopt;
-        }
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
     }
-    if (digits == 0) return std::nullopt;
+    const char* const digits = at;
+    std::int32_t value = 0;
+    for (; at != end && at - digits < 9; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit >= 10) break;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    if (at == digits) return std::nullopt;
+    while (at != end && *at == ' ') ++at;
+    if (at != end) return std::nullopt;
     return negative ? -value : value;
 }
 
-std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
-    if (std::optional<std::int32_t> plain = ReadPlainInteger(text)) return plain;
+// Every other notation: spaces removed, then hexadecimal, octal or a decimal prefix. Kept out
+// of line, so that the plain path before it does not pay for this one's registers and frame.
+#if defined(__GNUC__)
+[[gnu::noinline]]
+#endif
+std::optional<std::int32_t> ReadFullNotation(std::string_view text) {
     std::string compact;
     compact.reserve(text.size());
     for (char c : text) {
@@ -221,6 +224,13 @@ std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
+    if (std::optional<std::int32_t> plain = ReadPlainInteger(text)) return plain;
+    return ReadFullNotation(text);
 }
 
 StrictNumber ParseStrictInteger(std::string_view text) {

@@ -24,10 +24,13 @@ inline char* PutLength(std::size_t length, char* out) {
     return out;
 }
 
-// Reads the length at in; returns where its bytes end.
+// Reads the length at in; returns where its bytes end. Most lengths, and most numbers coded
+// the same way, are below 128: one byte, read without the loop.
 inline const char* GetLength(const char* in, std::size_t& length) {
-    length = 0;
-    int shift = 0;
+    length = static_cast<unsigned char>(*in++);
+    if (length < 0x80) return in;
+    length &= 0x7F;
+    int shift = 7;
     while (true) {
         const auto byte = static_cast<unsigned char>(*in++);
         length |= static_cast<std::size_t>(byte & 0x7F) << shift;

@@ -36,20 +36,7 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
 }
 
 std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
-    const std::string_view field = line.fields[index];
-    // Most numbers are one to nine digits between spaces ("a, 100, b"): read here, without the
-    // calls of the full notation. Anything else goes the whole way.
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ') ++i;
-    const std::size_t first = i;
-    std::int32_t digitsValue = 0;
-    for (; i < field.size() && i - first < 9 && field[i] >= '0' && field[i] <= '9'; ++i) {
-        digitsValue = digitsValue * 10 + (field[i] - '0');
-    }
-    if (i != first && (i == field.size() || (field[i] == ' ' && Trim(field.substr(i)).empty()))) {
-        return digitsValue;
-    }
-    std::optional<std::int32_t> value = ParseLenientNumber(field);
+    std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
     if (!value) FailOnNumber(line, index, kind);
     return *value;
 }
@@ -117,9 +104,10 @@ void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimit
 void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroLine);
     CheckRoomFor(tables.shiroTable.size(), limits, line.number, "城（Shiro）の行");
+    // Its views are into the line: the castle table keeps copies.
     ShiroRow row;
-    row.shiroId = Trimmed(tables, line, 0);
-    row.shiroName = Untrimmed(tables, line, 1);
+    row.shiroId = Trim(line.fields[0]);
+    row.shiroName = line.fields[1];
     row.maxScale = Number(line, 3, kShiroLine);
     row.initialScale = Number(line, 4, kShiroLine);
     row.maxKokudaka = Number(line, 7, kShiroLine);
@@ -132,8 +120,8 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     row.tradeShips = Number(line, 14, kShiroLine);
     row.warships = Number(line, 15, kShiroLine);
     row.isSeaBase = YesFlag(line, 16);
-    row.ownerDaimyou = Trimmed(tables, line, 19);
-    tables.shiroTable.push_back(std::move(row));
+    row.ownerDaimyou = Trim(line.fields[19]);
+    tables.shiroTable.push_back(row);
 }
 
 void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "scenario/line_fields.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_tables.h"
-#include "scenario/text.h"
 
 // Ends the failure text of a number that does not fit: "…「99999999999」" + kBeyond32Bits.
 inline constexpr std::string_view kBeyond32Bits =

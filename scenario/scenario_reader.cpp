@@ -4,13 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <optional>
 #include <string>
 
-#include "scenario/byte_scan.h"
 #include "scenario/check_error.h"
-#include "scenario/cp932.h"
+#include "scenario/line_decoder.h"
+#include "scenario/line_fields.h"
 #include "scenario/line_reader.h"
 #include "scenario/numbers.h"
 #include "scenario/record_rules.h"
@@ -46,76 +44,6 @@ constexpr std::array<std::pair<std::string_view, Section>, kSectionCount> kOpene
     {"Happening {", kHappening},
 }};
 
-// Deletes TABs and double quotes and turns ":" into ",", in place. Eight bytes at a time: a word
-// without any of the three is kept whole.
-void Normalise(std::string& text) {
-    using namespace byte_scan;
-    std::size_t kept = 0;
-    // Most lines are indented with TABs, which would send the first word down the byte loop.
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == '\t') ++i;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t word = Load(text.data() + i);
-        if ((Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) == 0) {
-            // After a deleted byte the word moves down: one load and one store, not a call.
-            if (kept != i) {
-                char raw[8];
-                std::memcpy(raw, text.data() + i, 8);
-                std::memcpy(text.data() + kept, raw, 8);
-            }
-            kept += 8;
-            continue;
-        }
-        for (std::size_t end = i + 8; i < end; ++i) {
-            const char c = text[i];
-            if (c == '\t' || c == '"') continue;
-            text[kept++] = c == ':' ? ',' : c;
-        }
-        i -= 8;
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\t' || c == '"') continue;
-        text[kept++] = c == ':' ? ',' : c;
-    }
-    text.resize(kept);
-}
-
-// For a line of ASCII bytes only, which needs no decoding: writes the normalised line to out
-// and returns its length; returns nullopt, writing part of it, when the line holds a byte of
-// 0x80 or above. Eight bytes at a time, a word without TAB, double quote, ":" or high bit is
-// copied whole.
-std::optional<std::size_t> NormaliseAscii(std::string_view bytes, char* out) {
-    using namespace byte_scan;
-    std::size_t kept = 0;
-    std::size_t i = 0;
-    while (i < bytes.size() && bytes[i] == '\t') ++i;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        const std::uint64_t word = Load(bytes.data() + i);
-        if (((word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) != 0) {
-            // Copy this word byte by byte below, and go on word by word after it.
-            const std::size_t wordEnd = i + 8;
-            for (; i < wordEnd; ++i) {
-                const char c = bytes[i];
-                if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-                if (c == '\t' || c == '"') continue;
-                out[kept++] = c == ':' ? ',' : c;
-            }
-            i -= 8;
-            continue;
-        }
-        std::memcpy(out + kept, bytes.data() + i, 8);
-        kept += 8;
-    }
-    for (; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-        if (c == '\t' || c == '"') continue;
-        out[kept++] = c == ':' ? ',' : c;
-    }
-    return kept;
-}
-
 std::string StrictNumberFailure(StrictNumberStatus status, std::string_view field) {
     if (status == StrictNumberStatus::kNotANumber) {
         return "StartYear の値「" + Excerpt(field) + "」は整数ではありません。";
@@ -123,58 +51,21 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
-// Decodes and normalises lines into one of two buffers. The line that Keep was called after
-// stays valid until the line after the next one is decoded, so the reader can look back at the
-// line before without a copy of it (a copy of a line of 50 MB is 50 MB more at the peak).
-class LineDecoder {
-public:
-    // The line decoded and normalised; valid until the next call, or the one after that when
-    // Keep is called in between.
-    std::string_view Decode(std::string_view bytes, std::uint64_t number) {
-        std::string& text = buffers[current];
-        // A buffer that a long line left behind is let go once the lines are short again.
-        if (text.capacity() > kLongLine && text.capacity() / 4 > bytes.size()) {
-            std::string().swap(text);
-        }
-        // A line of ASCII only is the same text in UTF-8: normalising the bytes is all there is
-        // to do. The buffer is only made larger here, so it is filled once.
-        if (text.size() < bytes.size()) text.resize(bytes.size());
-        if (std::optional<std::size_t> length = NormaliseAscii(bytes, text.data())) {
-            return std::string_view(text.data(), *length);
-        }
-        // TAB, '"' and ':' are never part of a double-byte character, but a lead byte before
-        // one of them is no character: decode first, then normalise.
-        if (std::optional<std::size_t> bad = decoder.Decode(bytes, text)) {
-            FailAtLine(number, "Shift_JIS（CP932）として読めないバイト列があります（" +
-                                   std::to_string(*bad + 1) + "バイト目：" +
-                                   DescribeBytes(bytes, *bad) + "）。");
-        }
-        Normalise(text);
-        return text;
-    }
-
-    // Keeps the line decoded last through the next call of Decode.
-    void Keep() { current = 1 - current; }
-
-private:
-    static constexpr std::size_t kLongLine = std::size_t{1} << 20;
-
-    Cp932Decoder decoder;
-    std::string buffers[2];
-    int current = 0;
-};
-
 class ScenarioReader {
 public:
-    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {}
+    // The castles' and event rows' texts go into the store of the other tables, which can take
+    // over a long line's buffer instead of copying a text that fills it.
+    explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {
+        tables.shiroTable = ShiroTable(tables.texts);
+        tables.eventTable = EventTable(tables.texts);
+    }
 
     ScenarioTables Read(ByteSource& source) {
         LineReader reader(source);
-        LineDecoder decoder;
-        std::string_view bytes;
-        while (reader.Next(bytes)) {
-            const std::string_view line = decoder.Decode(bytes, reader.LineNumber());
-            reader.Release();
+        LineDecoder decoder(*tables.texts);
+        std::string_view piece;
+        while (reader.Next(piece)) {
+            const std::string_view line = decoder.Decode(piece, reader);
             const std::string_view trimmed = Trim(line);
             // Blank lines and comments change nothing, not even previousLastField. The comment
             // test is two byte compares, not a call.

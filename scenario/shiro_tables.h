@@ -1,10 +1,15 @@
 // Castles, the routes between them, trade partners and trade ports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "scenario/row_iterator.h"
+#include "scenario/text_store.h"
 #include "scenario/trading_port_list.h"
 
 // The values of a Shiro line that the checks read; the field of each is in its comment.
@@ -25,7 +30,53 @@ struct ShiroRow {
     bool isSeaBase = false;            // 16, exactly "YES"
     std::string_view ownerDaimyou;     // 19, trimmed
 };
-using ShiroTable = std::vector<ShiroRow>;
+
+// The castles in file order. A scenario may hold a great many, and three views and twelve
+// values make 96 bytes a row: so each row keeps its values and the address of its three texts,
+// packed one after another behind their lengths in the store (kept apart when long, as in the
+// event table). Reading a row unpacks it into a ShiroRow whose views stay valid as long as the
+// table and its copies.
+class ShiroTable {
+public:
+    using value_type = ShiroRow;
+    using Iterator = RowIterator<ShiroTable, ShiroRow>;
+
+    ShiroTable() = default;
+    // A table whose texts go into store, shared with other tables.
+    explicit ShiroTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
+    ShiroTable(std::initializer_list<ShiroRow> rows) { Assign(rows.begin(), rows.end()); }
+    ShiroTable(const std::vector<ShiroRow>& rows) { Assign(rows.begin(), rows.end()); }
+
+    // Copies the row's texts; the row's views need not outlive the call.
+    void push_back(const ShiroRow& row);
+
+    ShiroRow operator[](std::size_t index) const;
+    std::size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    void reserve(std::size_t count) { rows.reserve(count); }
+    void clear() { rows.clear(); }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, rows.size()); }
+
+private:
+    // A row's columns from maxScale up to ownerDaimyou: its numbers and flags, copied as one.
+    static constexpr std::size_t kValuesBegin = offsetof(ShiroRow, maxScale);
+    static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
+
+    struct Packed {
+        // Whether the texts are kept apart (one byte), then shiroId, shiroName, ownerDaimyou.
+        const char* texts;
+        char values[kValuesSize];
+    };
+
+    template <typename It>
+    void Assign(It first, It last) {
+        for (; first != last; ++first) push_back(*first);
+    }
+
+    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
+    std::vector<Packed> rows;
+};
 
 // A route joins two castles; a route of kind "SEA" is a waterway.
 struct ShiroConnectRow {

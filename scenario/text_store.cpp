@@ -2,6 +2,7 @@
 #include "scenario/text_store.h"
 
 #include <cstring>
+#include <functional>
 
 char* TextStore::Room(std::size_t size) {
     if (size > left) {
@@ -21,20 +22,38 @@ char* TextStore::Room(std::size_t size) {
     return room;
 }
 
+void TextStore::Lend(std::unique_ptr<char[]>& buffer, std::size_t size) {
+    lent = &buffer;
+    lentText = std::string_view(buffer.get(), size);
+}
+
 std::string_view TextStore::Keep(std::string_view text) {
     if (text.empty()) return {};
+    // Compared as std::less orders any two pointers.
+    const std::less_equal<const char*> notAfter;
+    if (text.size() > kBlockSize / 4 && !lentText.empty() &&
+        notAfter(lentText.data(), text.data()) &&
+        notAfter(text.data() + text.size(), lentText.data() + lentText.size())) {
+        if (lent != nullptr) {
+            blocks.push_back(std::move(*lent));
+            lent = nullptr;
+        }
+        return text;
+    }
     char* room = Room(text.size());
     std::memcpy(room, text.data(), text.size());
     return std::string_view(room, text.size());
 }
 
-std::string_view TextStore::Shared(std::string_view text) {
-    if (text.empty()) return {};
+std::uint32_t TextStore::SharedNumber(std::string_view text) {
     // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
     // the last one first, it is found without hashing.
-    if (text == lastShared) return lastShared;
-    if (auto found = shared.find(text); found != shared.end()) return lastShared = *found;
-    const std::string_view kept = Keep(text);
-    shared.insert(kept);
-    return lastShared = kept;
+    if (!sharedTexts.empty() && text == sharedTexts[lastShared]) return lastShared;
+    auto found = sharedNumbers.find(text);
+    if (found == sharedNumbers.end()) {
+        const auto number = static_cast<std::uint32_t>(sharedTexts.size());
+        sharedTexts.push_back(Keep(text));
+        found = sharedNumbers.emplace(sharedTexts.back(), number).first;
+    }
+    return lastShared = found->second;
 }

@@ -123,8 +123,8 @@ TEST(ReaderMemory, HundredsOfMegabytesOfLinesNeedNoMoreThanAFewMegabytes) {
 
 TEST(ReaderMemory, LongLineNeedsAFewTimesItsLength) {
     const std::size_t length = 64 * kMiB;
-    // A daimyo's name of 64 MiB: the line, its decoded text, the stored name and the line's last
-    // field, kept for the next line, are each about that long.
+    // A daimyo's name of 64 MiB: its text is held once, in the line's buffer, which the table
+    // takes over. Counted here, the buffer's old and new room while it grows are both there.
     // Made before the count starts: the scenario itself is not counted as read.
     const std::string scenario = "Daimyou {\r\nD1," + std::string(length, 'n') + "\r\n}\r\n";
     ScenarioTables tables;
@@ -134,7 +134,7 @@ TEST(ReaderMemory, LongLineNeedsAFewTimesItsLength) {
     });
     ASSERT_EQ(tables.daimyouTable.size(), 1u);
     EXPECT_EQ(tables.daimyouTable[0].daimyouName.size(), length);
-    EXPECT_LT(used, 8 * length);
+    EXPECT_LT(used, 3 * length);
 }
 
 // Memory that runs out is one more failure of the run: the message, and the earlier report kept.

@@ -49,17 +49,9 @@ std::string NumberedLine(int count,
     return line;
 }
 
-template <typename Row>
-void ExpectRows(const std::vector<Row>& actual, const std::vector<Row>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_EQ(Columns(actual[i]), Columns(expected[i]));
-    }
-}
-
-// The event table hands out unpacked copies of its rows.
-void ExpectRows(const EventTable& actual, const std::vector<EventRow>& expected) {
+// For vectors and for the tables that hand out unpacked copies of their rows.
+template <typename Table>
+void ExpectRows(const Table& actual, const std::vector<typename Table::value_type>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
@@ -1012,3 +1004,81 @@ TEST(ScenarioReaderBadInput, LongLinesAreReadWhole) {
 }
 
 }  // namespace
+
+// A line longer than the reader's buffer comes in pieces: the daimyo name of D1 fills the line
+// so that the piece ends after beforeEdge bytes of tail, which follows the name's padding.
+std::string DaimyouNameAcrossTheEdge(std::string_view tail, std::size_t beforeEdge,
+                                     std::string_view lineEnd = "\r\n}\r\n") {
+    const std::string head = "Daimyou {\r\nD1,";
+    const std::size_t padding = LineReader::kDefaultChunkSize - head.size() - beforeEdge;
+    return head + std::string(padding, 'n') + std::string(tail) + std::string(lineEnd);
+}
+
+TEST(ScenarioReaderLongLines, CharactersCutByTheReadBufferDecodeWhole) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string nameEnd;  // the end of the decoded name
+    };
+    const std::vector<Case> kCases = {
+        {"cut after a lead byte", DaimyouNameAcrossTheEdge(Cp932("城x"), 1), "n城x"},
+        {"cut after a whole character", DaimyouNameAcrossTheEdge(Cp932("城x"), 2), "n城x"},
+        {"cut before a character", DaimyouNameAcrossTheEdge(Cp932("城x"), 0), "n城x"},
+        {"half-width katakana at the edge", DaimyouNameAcrossTheEdge(Cp932("ｶﾅ\"a"), 1), "nｶﾅa"},
+        {"TAB and quote at the edge", DaimyouNameAcrossTheEdge("\t\"x\"", 2), "nx"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ScenarioTables tables = ReadScenarioBytes(c.bytes);
+        ASSERT_EQ(tables.daimyouTable.size(), 1u);
+        const std::string_view name = tables.daimyouTable[0].daimyouName;
+        EXPECT_EQ(name.substr(name.size() - c.nameEnd.size()), c.nameEnd);
+        EXPECT_EQ(name.find_first_not_of('n'), name.size() - c.nameEnd.size() + 1);
+    }
+}
+
+TEST(ScenarioReaderLongLines, BadBytesAtTheReadBufferEdgeFailAtTheirPlaceInTheLine) {
+    // The padding puts the byte before the edge at this place in line 2 (counted from 1).
+    const std::size_t edge = LineReader::kDefaultChunkSize - std::string("Daimyou {\r\n").size();
+    const auto message = [](std::size_t place, const char* bytes) {
+        return "2行目：Shift_JIS（CP932）として読めないバイト列があります（" +
+               std::to_string(place) + "バイト目：" + bytes + "）。";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const std::vector<Case> kCases = {
+        {"a lead byte with a byte that cannot follow it", DaimyouNameAcrossTheEdge("\x81\x7Fx", 1),
+         message(edge, "0x81 0x7F")},
+        {"a lone byte before the edge", DaimyouNameAcrossTheEdge("\x80x", 1),
+         message(edge, "0x80")},
+        {"a lone byte after the edge", DaimyouNameAcrossTheEdge("x\x80", 1),
+         message(edge + 1, "0x80")},
+        {"a lead byte that ends the file", DaimyouNameAcrossTheEdge("\x82", 1, ""),
+         message(edge, "0x82")},
+        {"a lead byte before the line end", DaimyouNameAcrossTheEdge("\x82", 1),
+         message(edge, "0x82")},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FailureOf([&] { ReadScenarioBytes(c.bytes, {}); }), c.message);
+    }
+}
+
+TEST(ScenarioReaderLongLines, MessageOfManyBuffersIsReadWhole) {
+    // Two and a half buffers of double-byte text after one ASCII byte: every edge cuts a
+    // character, and the message is kept by the event table outside its records.
+    std::string text = "x";
+    while (text.size() < 5 * LineReader::kDefaultChunkSize / 2) text += "あい：\"う\t";
+    const ScenarioTables tables =
+        ReadScenarioBytes(Lines({"Title,T", "Message {"}) + Cp932(text) + "\r\n}\r\n");
+    ASSERT_EQ(tables.eventTable.size(), 1u);
+    std::string expected = text;
+    std::erase(expected, '"');
+    std::erase(expected, '\t');
+    const std::string_view message = tables.eventTable[0].messageText;
+    EXPECT_EQ(message.size(), expected.size());
+    EXPECT_TRUE(message == expected);
+}

@@ -1,0 +1,132 @@
+// Turns the bytes of a line into its normalised text.
+#include "scenario/line_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include "scenario/check_error.h"
+#include "scenario/line_reader.h"
+#include "scenario/text_store.h"
+
+namespace {
+
+[[noreturn]] void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+                              std::string_view bytes, std::size_t at) {
+    FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
+                               std::to_string(offset + at + 1) + "バイト目：" +
+                               DescribeBytes(bytes, at) + "）。");
+}
+
+// Copies size bytes from a buffer about to be let go into a larger one. On Linux the pages
+// copied are handed back to the system as the copy goes, so that a long line is not held twice
+// while its buffer grows.
+void MoveToLarger(char* from, std::size_t size, char* to) {
+#if defined(__linux__)
+    static const auto kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kStep = std::size_t{1} << 20;
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t step = std::min(kStep, size - done);
+        std::memcpy(to + done, from + done, step);
+        // Only whole pages inside the copied range: the allocator's own bytes stay.
+        const auto first = (reinterpret_cast<std::uintptr_t>(from + done) + kPage - 1) / kPage;
+        const auto last = reinterpret_cast<std::uintptr_t>(from + done + step) / kPage;
+        if (last > first) {
+            madvise(reinterpret_cast<void*>(first * kPage), (last - first) * kPage, MADV_DONTNEED);
+        }
+        done += step;
+    }
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
+}  // namespace
+
+void LineDecoder::EndLending() {
+    if (!lending) return;
+    std::unique_ptr<char[]> none;
+    store.Lend(none, 0);
+    lending = false;
+}
+
+void LineDecoder::EndLongLine() {
+    EndLending();
+    isLong[current] = false;
+    longTexts[current] = {};
+}
+
+std::string_view LineDecoder::DecodeCp932(std::string_view bytes, std::uint64_t lineNumber) {
+    // TAB, '"' and ':' are never part of a double-byte character, but a lead byte before one of
+    // them is no character: decode first, then normalise.
+    std::string& text = buffers[current];
+    if (std::optional<std::size_t> bad = decoder.Decode(bytes, text)) {
+        FailOnBytes(lineNumber, 0, bytes, *bad);
+    }
+    text.resize(*NormaliseLine<false>(text, text.data()));
+    return text;
+}
+
+std::string_view LineDecoder::DecodeLong(std::string_view piece, LineReader& reader) {
+    EndLending();
+    isLong[current] = true;
+    LongText& text = longTexts[current];
+    // The tables may have taken the buffer over.
+    if (!text.bytes) text.capacity = 0;
+    text.size = 0;
+    std::uint64_t offset = 0;  // of piece in the line
+    // A double-byte character may be cut between two pieces: its first byte waits for the next.
+    char carried[2];
+    bool carrying = false;
+    while (true) {
+        if (carrying) {
+            carrying = false;
+            const std::size_t pairSize = piece.empty() ? 1 : 2;
+            if (!piece.empty()) carried[1] = piece[0];
+            const std::string_view pair(carried, pairSize);
+            if (decoder.Decode(pair, pieceText)) {
+                FailOnBytes(reader.LineNumber(), offset - 1, pair, 0);
+            }
+            Append(text, pieceText);
+            piece.remove_prefix(pairSize - 1);
+            offset += pairSize - 1;
+        }
+        if (std::optional<std::size_t> bad = decoder.Decode(piece, pieceText)) {
+            // A sequence that fails at the piece's last byte may go on in the next piece.
+            if (*bad + 1 != piece.size() || !reader.LineContinues()) {
+                FailOnBytes(reader.LineNumber(), offset, piece, *bad);
+            }
+            carried[0] = piece.back();
+            carrying = true;
+            // Without its last byte the piece decodes: that byte was the first bad one.
+            decoder.Decode(piece.substr(0, piece.size() - 1), pieceText);
+        }
+        Append(text, pieceText);
+        offset += piece.size();
+        if (!reader.LineContinues()) break;
+        reader.More(piece);
+    }
+    const std::string_view decoded(text.bytes.get(), text.size);
+    text.size = *NormaliseLine<false>(decoded, text.bytes.get());
+    store.Lend(text.bytes, text.size);
+    lending = true;
+    return std::string_view(text.bytes.get(), text.size);
+}
+
+void LineDecoder::Append(LongText& text, std::string_view decoded) {
+    if (text.capacity - text.size < decoded.size()) {
+        // Half as much again each time: few copies, and little room unused at the end.
+        const std::size_t capacity =
+            std::max(text.size + decoded.size(), text.capacity + text.capacity / 2 + kGrowth);
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        MoveToLarger(text.bytes.get(), text.size, bytes.get());
+        text.bytes = std::move(bytes);
+        text.capacity = capacity;
+    }
+    std::memcpy(text.bytes.get() + text.size, decoded.data(), decoded.size());
+    text.size += decoded.size();
+}

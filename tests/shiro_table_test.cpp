@@ -1,0 +1,82 @@
+// The castle rows kept packed: every column of every row read back as it was added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "scenario/shiro_tables.h"
+#include "scenario/text_store.h"
+#include "tests/test_support.h"
+
+namespace {
+
+auto Columns(const ShiroRow& row) {
+    return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
+                    row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
+                    row.initialMine, row.isTradePort, row.tradeShips, row.warships, row.isSeaBase,
+                    row.ownerDaimyou);
+}
+
+TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
+    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // The texts owned by the test and changed after each row is added, so that what is read
+    // back is the table's copy. Rows with every flag, the extreme values, empty texts, and
+    // texts that take one, two and three length bytes or pass the size kept in a record.
+    std::vector<std::vector<std::string>> texts = {
+        {"S1", " 小田原城 ", "D1"},
+        {"", "", ""},
+        {std::string(127, 'a'), std::string(128, 'b'), std::string(20000, 'c')},
+        {"S2", std::string(kQuarterBlock, 'n'), "D2"},
+        {std::string(3 * kQuarterBlock, 'i'), "城", ""},
+    };
+    std::vector<ShiroRow> expected;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const std::int32_t n = static_cast<std::int32_t>(i);
+        ShiroRow row{.maxScale = i % 2 == 0 ? kMin : kMax,
+                     .initialScale = -n,
+                     .maxKokudaka = n * 1000,
+                     .initialKokudaka = 1,
+                     .maxEconomy = 2,
+                     .initialEconomy = 3,
+                     .maxMine = 4,
+                     .initialMine = 5,
+                     .isTradePort = i % 2 == 1,
+                     .tradeShips = kMax - n,
+                     .warships = kMin + n,
+                     .isSeaBase = i % 4 >= 2};
+        if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
+        expected.push_back(row);
+    }
+    ShiroTable table;
+    EXPECT_TRUE(table.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> copy = texts[i];
+        expected[i].shiroId = copy[0];
+        expected[i].shiroName = copy[1];
+        expected[i].ownerDaimyou = copy[2];
+        table.push_back(expected[i]);
+        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
+        expected[i].shiroId = texts[i][0];
+        expected[i].shiroName = texts[i][1];
+        expected[i].ownerDaimyou = texts[i][2];
+    }
+    ASSERT_EQ(table.size(), expected.size());
+    const ShiroTable copy = table;
+    std::size_t index = 0;
+    for (const ShiroRow& row : copy) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(Columns(row) == Columns(expected[index]));
+        ASSERT_TRUE(Columns(table[index]) == Columns(expected[index]));
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size());
+}
+
+}  // namespace
