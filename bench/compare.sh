@@ -92,13 +92,14 @@ if [ "$shapes" = yes ]; then
     generate castles --shape castles --scale 1
     generate variables --shape variables --scale 1
     generate long-message --shape long-message --scale 1
+    generate findings --shape findings --scale 1
 fi
 
 echo "| File | MB | exit | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | file + 64 MiB |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do row "realistic-$size"; done
 if [ "$shapes" = yes ]; then
-    for name in route-chain castles variables long-message; do row "$name"; done
+    for name in route-chain castles variables long-message findings; do row "$name"; done
 fi
 rm -f "$folder/peak" "$folder/check.times" "$folder/iconv.times" "$folder/cat.times"
 

@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "          route-chain   a chain of 1,000,000 routes per scale unit\n"
     "          castles       1,000,000 castles per scale unit, each joined to another\n"
     "          variables     200,000 events per scale unit, each setting a variable of its own\n"
-    "          long-message  a small scenario with one Message line of 50 MB per scale unit\n";
+    "          long-message  a small scenario with one Message line of 50 MB per scale unit\n"
+    "          findings      200,000 castles per scale unit, each found by eight castle checks\n";
 
 struct Options {
     std::size_t scale = 1;
@@ -160,6 +161,18 @@ public:
             out.Line(line);
             out.Line("\t}");
             out.Line("}");
+        } else if (options.shape == "findings") {
+            // A report several times larger than the file: each castle's long name is written
+            // once here and eight times in the report, as UTF-8.
+            Frame(0);
+            out.Line("Shiro {");
+            Castle(0, 0);
+            Castle(1, 1);
+            for (std::size_t i = 2; i < 200000 * scale; ++i) FoundCastle(i);
+            out.Line("}");
+            out.Line("ShiroConnect {");
+            Route(0, 1, "LAND");
+            out.Line("}");
         } else {
             throw std::runtime_error("unknown shape " + options.shape);
         }
@@ -225,6 +238,16 @@ private:
             << (port ? ",YES, " : ",NO, ") << (port ? Below(5) : 0) << ", "
             << (seaBase ? Below(8) : 0) << (seaBase ? ",YES, " : ",NO, ") << Below(500) << ", "
             << Below(500) << ", D" << owner;
+        out.End();
+    }
+
+    // A trade port without trade partners, with no route and so no waterway, yet a sea base
+    // with warships, each initial value above its maximum.
+    void FoundCastle(std::size_t i) {
+        out << "\tS" << i << ", ";
+        for (int piece = 0; piece < 8; ++piece) out << Pick(places);
+        out << suffixCastle << ", HIRAJIRO, 2, 3, 0, 0, 1000, 1001, 10000, 10001, 60, 61, 100, 101"
+            << ",YES, 3, 5,YES, 0, 0, D" << (i % 50);
         out.End();
     }
 

@@ -8,26 +8,34 @@
 #include "checks/route_checks.h"
 #include "checks/shiro_value_checks.h"
 #include "checks/trade_checks.h"
+#include "scenario/move_to_larger.h"
 
 namespace {
 
 constexpr std::string_view kTitle = "カザリオンシナリオ整合性確認ツール「ほろみねチェッカー」";
 
+// Appends piece to the report, which can be larger than its scenario: it grows without being
+// held twice (MakeRoom).
+void Append(ReportText& report, std::string_view piece) {
+    MakeRoom(report.text, piece.size());
+    report.text += piece;
+}
+
 }  // namespace
 
 void AppendTitleBlock(ReportText& report) {
     const std::string asterisks(53, '*');
-    report.text += asterisks;
-    report.text += kLineBreak;
-    report.text += kTitle;
-    report.text += kLineBreak;
-    report.text += asterisks;
+    Append(report, asterisks);
+    Append(report, kLineBreak);
+    Append(report, kTitle);
+    Append(report, kLineBreak);
+    Append(report, asterisks);
 }
 
 ReportSection::ReportSection(ReportText& report, std::string_view heading) : report(report) {
-    report.text += kLineBreak;
-    report.text += kLineBreak;
-    report.text += heading;
+    Append(report, kLineBreak);
+    Append(report, kLineBreak);
+    Append(report, heading);
 }
 
 void ReportSection::AddEntry(std::string_view entry) {
@@ -37,17 +45,18 @@ void ReportSection::AddEntry(std::string_view entry) {
 }
 
 void ReportSection::AddEntry(std::string_view id, std::string_view name) {
-    std::string entry;
-    entry.reserve(id.size() + 1 + name.size());
-    entry += id;
-    entry += '\t';
-    entry += name;
-    AddEntry(entry);
+    // Straight into the report: a name can be as long as a line.
+    Append(report, kLineBreak);
+    Append(report, id);
+    Append(report, "\t");
+    Append(report, name);
+    found = true;
+    report.hasEntryLines = true;
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {
-    report.text += kLineBreak;
-    report.text += line;
+    Append(report, kLineBreak);
+    Append(report, line);
 }
 
 void ReportSection::Finish() {

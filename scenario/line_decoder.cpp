@@ -4,13 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include "scenario/check_error.h"
 #include "scenario/line_reader.h"
+#include "scenario/move_to_larger.h"
 #include "scenario/text_store.h"
 
 namespace {
@@ -20,29 +16,6 @@ namespace {
     FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
                                std::to_string(offset + at + 1) + "バイト目：" +
                                DescribeBytes(bytes, at) + "）。");
-}
-
-// Copies size bytes from a buffer about to be let go into a larger one. On Linux the pages
-// copied are handed back to the system as the copy goes, so that a long line is not held twice
-// while its buffer grows.
-void MoveToLarger(char* from, std::size_t size, char* to) {
-#if defined(__linux__)
-    static const auto kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    constexpr std::size_t kStep = std::size_t{1} << 20;
-    for (std::size_t done = 0; done < size;) {
-        const std::size_t step = std::min(kStep, size - done);
-        std::memcpy(to + done, from + done, step);
-        // Only whole pages inside the copied range: the allocator's own bytes stay.
-        const auto first = (reinterpret_cast<std::uintptr_t>(from + done) + kPage - 1) / kPage;
-        const auto last = reinterpret_cast<std::uintptr_t>(from + done + step) / kPage;
-        if (last > first) {
-            madvise(reinterpret_cast<void*>(first * kPage), (last - first) * kPage, MADV_DONTNEED);
-        }
-        done += step;
-    }
-#else
-    std::memcpy(to, from, size);
-#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "scenario/move_to_larger.h"
 #include "scenario/packed_length.h"
 
 std::string_view TradingPortList::Iterator::operator*() const {
@@ -28,6 +29,8 @@ TradingPortList::TradingPortList(const std::vector<std::string_view>& entries) {
 void TradingPortList::push_back(std::string_view entry) {
     if (count % kMarkEvery == 0) marks.push_back(bytes.size());
     const std::size_t start = bytes.size();
+    // A line of a hundred million entries makes the stream as large as the line.
+    MakeRoom(bytes, LengthSize(entry.size()) + entry.size());
     bytes.resize(start + LengthSize(entry.size()));
     PutLength(entry.size(), bytes.data() + start);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
