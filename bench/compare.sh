@@ -75,14 +75,17 @@ row() {
         timed sh -c 'cat "$0" >/dev/null' "$file" >>"$folder/cat.times"
         i=$((i + 1))
     done
+    # The memory target: the file's size plus 64 MiB, plus the report's UTF-8 size for a report
+    # larger than its file.
+    reportUtf8=$(iconv -f CP932 -t UTF-8 "$folder/$name.report" | wc -c)
     checkTime=$(median "$folder/check.times")
     iconvTime=$(median "$folder/iconv.times")
     catTime=$(median "$folder/cat.times")
     awk -v name="$name" -v b="$bytes" -v c="$checkTime" -v i="$iconvTime" -v k="$catTime" \
-        -v r="$checkKib" -v s="$status" 'BEGIN {
-        mb = b / 1e6; mib = b / 1048576
+        -v r="$checkKib" -v s="$status" -v u="$reportUtf8" 'BEGIN {
+        mb = b / 1e6; mib = b / 1048576; target = mib + 64 + (u > b ? u / 1048576 : 0)
         printf "| %s | %.1f | %s | %.3f | %.3f | %.3f | %.2f | %.0f | %.0f | %.0f | %.0f |\n",
-            name, mb, s, c, i, k, c / i, mb / c, mb / i, r / 1024, mib + 64 }'
+            name, mb, s, c, i, k, c / i, mb / c, mb / i, r / 1024, target }'
 }
 
 generate realistic-10 --shape realistic --scale 10
@@ -92,10 +95,10 @@ if [ "$shapes" = yes ]; then
     generate castles --shape castles --scale 1
     generate variables --shape variables --scale 1
     generate long-message --shape long-message --scale 1
-    generate findings --shape findings --scale 1
+    generate findings --shape findings --scale 4
 fi
 
-echo "| File | MB | exit | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | file + 64 MiB |"
+echo "| File | MB | exit | check s | iconv s | cat s | check/iconv | check MB/s | iconv MB/s | check peak MiB | target MiB |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do row "realistic-$size"; done
 if [ "$shapes" = yes ]; then

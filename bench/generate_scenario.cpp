@@ -20,7 +20,7 @@ constexpr std::string_view kUsage =
     "          castles       1,000,000 castles per scale unit, each joined to another\n"
     "          variables     200,000 events per scale unit, each setting a variable of its own\n"
     "          long-message  a small scenario with one Message line of 50 MB per scale unit\n"
-    "          findings      200,000 castles per scale unit, each found by eight castle checks\n";
+    "          findings      200,000 castles per scale unit, each found by seven castle checks\n";
 
 struct Options {
     std::size_t scale = 1;
@@ -163,7 +163,7 @@ public:
             out.Line("}");
         } else if (options.shape == "findings") {
             // A report several times larger than the file: each castle's long name is written
-            // once here and eight times in the report, as UTF-8.
+            // once here and seven times in the report, as UTF-8.
             Frame(0);
             out.Line("Shiro {");
             Castle(0, 0);
@@ -246,7 +246,7 @@ private:
     void FoundCastle(std::size_t i) {
         out << "\tS" << i << ", ";
         for (int piece = 0; piece < 8; ++piece) out << Pick(places);
-        out << suffixCastle << ", HIRAJIRO, 2, 3, 0, 0, 1000, 1001, 10000, 10001, 60, 61, 100, 101"
+        out << suffixCastle << ", HIRAJIRO, 2, 3, 0, 0, 1000, 1001, 10000, 10001, 100, 101"
             << ",YES, 3, 5,YES, 0, 0, D" << (i % 50);
         out.End();
     }
