@@ -1,7 +1,7 @@
 // CP932 decoding by the project's own table, on every platform: the table is glibc iconv's
 // "CP932", and Windows' code page 932 decodes the same except for the lone bytes that both
 // reject here. Our own loop copies runs of ASCII bytes unchanged, which a scenario is mostly
-// made of, and so decodes several times faster than iconv.
+// made of, where iconv converts byte by byte (README.md says why the project decodes on its own).
 #include <cstdint>
 #include <cstring>
 

@@ -10,7 +10,7 @@
 // The castle ids of the TradingPort section: fields 1 onward of each line, every "&+" removed,
 // then trimmed; empty entries included. A line of a hundred million commas is a hundred million
 // entries, so each entry is its length (one byte below 128) and its text in one stream of bytes:
-// at most the size of the field and its comma, where a view each took sixteen bytes. Every
+// at most the size of the field and its comma, where a view would take sixteen bytes. Every
 // 64th entry's place is noted, so that reading entry i skips at most 63 others.
 class TradingPortList {
 public:
