@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenario/check_error.h"
+#include "scenario/line_reader.h"
 #include "scenario/os_error.h"
 #include "scenario/text.h"
 
@@ -81,14 +82,6 @@ void AddSection(Baseline& baseline, const Json& section, const std::filesystem::
         }
         baseline.Add(number, text->get<std::string>());
     }
-}
-
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include "scenario/os_error.h"
 #include "scenario/text.h"
 
-namespace {
-
 std::FILE* OpenForReading(const std::filesystem::path& path) {
 #ifdef _WIN32
     return _wfopen(path.c_str(), L"rb");
@@ -17,8 +15,6 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
     return std::fopen(path.c_str(), "rb");
 #endif
 }
-
-}  // namespace
 
 FileSource::FileSource(const std::filesystem::path& path) : path(path) {
     errno = 0;
