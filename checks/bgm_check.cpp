@@ -6,7 +6,8 @@
 void CheckBgm(const ScenarioTables& tables, ReportText& report) {
     ReportSection section(report, "■BGM設定の不具合は次のとおりです｡ ");
     if (tables.bgmCount > 1) {
-        section.AddEntry("BGM設定が" + std::to_string(tables.bgmCount) + "回設定されています");
+        section.AddEntry("BGM設定が" + std::to_string(tables.bgmCount) + "回設定されています",
+                         tables.secondBgmLine);
     }
     section.Finish();
 }

@@ -14,7 +14,7 @@ void CheckBushou(const ScenarioTables& tables, ReportText& report, std::string_v
     RequireRows(tables.bushouTable, kNoBushouLine);
     ReportSection section(report, heading);
     for (const BushouRow& bushou : tables.bushouTable) {
-        if (isFinding(bushou)) section.AddEntry(bushou.bushouId, bushou.bushouName);
+        if (isFinding(bushou)) section.AddEntry(bushou.bushouId, bushou.bushouName, bushou.line);
     }
     section.Finish();
 }

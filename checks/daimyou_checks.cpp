@@ -48,7 +48,7 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
     const auto owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
         if (!owners.Contains(daimyou.daimyouId)) {
-            section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
+            section.AddEntry(daimyou.daimyouId, daimyou.daimyouName, daimyou.line);
         }
     }
     section.Finish();
@@ -60,7 +60,7 @@ void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {
         const SubordinateCounts counts(tables.subordinationTies);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (counts.Count(daimyou.daimyouId) >= 2) {
-                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
+                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName, daimyou.line);
             }
         }
     }
@@ -75,7 +75,7 @@ void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
         const auto members = IdsOf(tables.fusenMembers);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && members.Contains(daimyou.daimyouId)) {
-                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
+                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName, daimyou.line);
             }
         }
     }
@@ -90,7 +90,7 @@ void CheckSubordinateAsMaster(const ScenarioTables& tables, ReportText& report) 
         const auto masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
             if (subordinates.Count(daimyou.daimyouId) > 0 && masters.Contains(daimyou.daimyouId)) {
-                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName);
+                section.AddEntry(daimyou.daimyouId, daimyou.daimyouName, daimyou.line);
             }
         }
     }

@@ -65,7 +65,7 @@ void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
         if (!IsOneOf(tables.eventTable.Kind(index), kOperandKinds)) continue;
         const EventRow row = tables.eventTable[index];
         if (row.variable.empty() || row.expression.empty()) {
-            section.AddEntry(row.eventName, row.eventTitle);
+            section.AddEntry(row.eventName, row.eventTitle, row.line);
         }
     }
     section.Finish();
@@ -123,7 +123,7 @@ void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
             entry += row.eventTitle;
             entry += "\t変数名：";
             entry += name;
-            section.AddEntry(entry);
+            section.AddEntry(entry, row.line);
         }
     }
     section.Finish();

@@ -71,6 +71,13 @@ std::string WithoutTabs(std::string_view text) {
 
 }  // namespace
 
+int SectionNumber(std::string_view heading) {
+    for (std::size_t index = 0; index < kSectionNames.size(); ++index) {
+        if (kSectionNames[index].heading == heading) return static_cast<int>(index) + 1;
+    }
+    throw CheckError("見出し「" + std::string(heading) + "」の項目がありません。");
+}
+
 void LocatedFindings::Add(int section, std::uint64_t line, std::string text) {
     if (section < 1 || section > kSectionCount) {
         throw CheckError("指摘の項目番号" + std::to_string(section) + "は1から" +

@@ -23,6 +23,9 @@ struct SectionName {
 // The twenty sections in report order: section n is kSectionNames[n - 1].
 extern const std::array<SectionName, kSectionCount> kSectionNames;
 
+// The number of the section with the heading; throws CheckError for a heading of no section.
+int SectionNumber(std::string_view heading);
+
 // One entry line of the report. The fixed lines of a section (the "（該当なし）" line, the note
 // under the variable-use heading, the line after the route-group finding) are no findings.
 struct LocatedFinding {

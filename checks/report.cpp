@@ -5,6 +5,7 @@
 #include "checks/bushou_checks.h"
 #include "checks/daimyou_checks.h"
 #include "checks/event_checks.h"
+#include "checks/located_findings.h"
 #include "checks/route_checks.h"
 #include "checks/shiro_value_checks.h"
 #include "checks/trade_checks.h"
@@ -32,26 +33,35 @@ void AppendTitleBlock(ReportText& report) {
     Append(report, asterisks);
 }
 
-ReportSection::ReportSection(ReportText& report, std::string_view heading) : report(report) {
+ReportSection::ReportSection(ReportText& report, std::string_view heading)
+    : report(report), heading(heading) {
     Append(report, kLineBreak);
     Append(report, kLineBreak);
     Append(report, heading);
 }
 
-void ReportSection::AddEntry(std::string_view entry) {
+void ReportSection::AddEntry(std::string_view entry, std::uint64_t line) {
     AddFixedLine(entry);
     found = true;
     report.hasEntryLines = true;
+    Locate(entry, line);
 }
 
-void ReportSection::AddEntry(std::string_view id, std::string_view name) {
+void ReportSection::AddEntry(std::string_view id, std::string_view name, std::uint64_t line) {
     // Straight into the report: a name can be as long as a line.
     Append(report, kLineBreak);
+    const std::size_t entry = report.text.size();
     Append(report, id);
     Append(report, "\t");
     Append(report, name);
     found = true;
     report.hasEntryLines = true;
+    Locate(std::string_view(report.text).substr(entry), line);
+}
+
+void ReportSection::Locate(std::string_view entry, std::uint64_t line) {
+    if (report.located != nullptr)
+        report.located->Add(SectionNumber(heading), line, std::string(entry));
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {

@@ -1,6 +1,7 @@
 // The report: its title block and the layout that every check section follows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,14 @@
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kNothingFound = "（該当なし）";
 
+class LocatedFindings;
+
 // The report under construction: lines separated by CR LF, no line end after the last.
 struct ReportText {
     std::string text;
     bool hasEntryLines = false;  // some section has a finding
+    // When set, also receives every finding with the scenario line of the row it reports.
+    LocatedFindings* located = nullptr;
 };
 
 // The 53 asterisks, the tool's title and the 53 asterisks again, as the report's first lines.
@@ -26,16 +31,19 @@ public:
     ReportSection(const ReportSection&) = delete;
     ReportSection& operator=(const ReportSection&) = delete;
 
-    // A finding: its text goes on a line of its own.
-    void AddEntry(std::string_view entry);
+    // A finding about the row at the scenario's line: its text goes on a line of its own.
+    void AddEntry(std::string_view entry, std::uint64_t line);
     // The common finding of a row: its id, a TAB and its name.
-    void AddEntry(std::string_view id, std::string_view name);
+    void AddEntry(std::string_view id, std::string_view name, std::uint64_t line);
     // A fixed line of the section that is no finding, such as a note under the heading.
     void AddFixedLine(std::string_view line);
     void Finish();
 
 private:
+    void Locate(std::string_view entry, std::uint64_t line);
+
     ReportText& report;
+    std::string_view heading;
     bool found = false;
 };
 

@@ -114,7 +114,8 @@ void CheckShiroWithoutRoute(const ScenarioTables& tables, const RouteNetwork& ne
                             ReportText& report) {
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
     for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!network.HasEnd(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!network.HasEnd(shiro.shiroId))
+            section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
     }
     section.Finish();
 }
@@ -141,7 +142,7 @@ void CheckRouteGroups(const ScenarioTables& tables, RouteNetwork& network, Repor
         finding += ' ';
         finding += FindShiroName(tables.shiroTable, outside);
         finding += "　の属する経路グループが接続していません。";
-        section.AddEntry(finding);
+        section.AddEntry(finding, routes[row].line);
         section.AddFixedLine("他にも経路グループ同士が接続していない可能性があります。");
         break;
     }

@@ -35,7 +35,8 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
         RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
-        if (!waterwayEnds.Contains(shiro.shiroId)) section.AddEntry(shiro.shiroId, shiro.shiroName);
+        if (!waterwayEnds.Contains(shiro.shiroId))
+            section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
     }
     section.Finish();
 }
@@ -75,7 +76,7 @@ void CheckInitialAboveMaximum(const ScenarioTables& tables, ReportText& report) 
         ReportSection section(report, check.heading);
         for (const ShiroRow& shiro : tables.shiroTable) {
             if (shiro.*check.initial > shiro.*check.maximum) {
-                section.AddEntry(shiro.shiroId, shiro.shiroName);
+                section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
             }
         }
         section.Finish();

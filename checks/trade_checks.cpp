@@ -12,7 +12,7 @@ void CheckTradePortWithoutPartner(const ScenarioTables& tables, ReportText& repo
         const auto ports = IdsOf(tables.tradingPortList);
         for (const ShiroRow& shiro : tables.shiroTable) {
             if (shiro.isTradePort && !ports.Contains(shiro.shiroId)) {
-                section.AddEntry(shiro.shiroId, shiro.shiroName);
+                section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
             }
         }
     }
@@ -24,7 +24,7 @@ void CheckTradeShipsWithoutPort(const ScenarioTables& tables, ReportText& report
     ReportSection section(report, "■貿易港ではないが交易船が設定されている城は次のとおりです｡ ");
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!shiro.isTradePort && shiro.tradeShips > 0) {
-            section.AddEntry(shiro.shiroId, shiro.shiroName);
+            section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
         }
     }
     section.Finish();

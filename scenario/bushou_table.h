@@ -14,5 +14,6 @@ struct BushouRow {
     std::int32_t deathYear = 0;       // 13
     std::string_view deathYearType;   // 14, trimmed; "UNKNOWN" exempts from the death-year check
     std::int32_t ageCheckExempt = 0;  // 15; anything but 0 exempts from the age check
+    std::uint64_t line = 0;           // the line it comes from, counted from 1
 };
 using BushouTable = std::vector<BushouRow>;

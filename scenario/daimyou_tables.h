@@ -1,12 +1,14 @@
 // The daimyo houses and their alliances and vassal ties, as read from Daimyou and Doumei lines.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 struct DaimyouRow {
     std::string_view daimyouId;    // field 0, trimmed
     std::string_view daimyouName;  // field 1, exactly as cut, surrounding spaces included
+    std::uint64_t line = 0;        // the line it comes from, counted from 1
 };
 using DaimyouTable = std::vector<DaimyouRow>;
 

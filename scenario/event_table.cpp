@@ -30,8 +30,8 @@ void EventTable::push_back(const EventRow& row) {
         GetText(GetText(heading, lastName), lastTitle);
     }
     const std::uint32_t kind = texts->SharedNumber(row.kind);
-    // A record holds its heading's and kind's numbers, a mask of the columns that are not
-    // empty, and those columns' texts: most rows leave several columns empty, a Message row
+    // A record holds its heading's and kind's numbers, its line, a mask of the columns that are
+    // not empty, and those columns' texts: most rows leave several columns empty, a Message row
     // all but one.
     const std::size_t heading = headings.size() - 1;
     std::size_t mask = 0;
@@ -50,10 +50,12 @@ void EventTable::push_back(const EventRow& row) {
             size += KeptSize(row.*kPackedColumns[std::countr_zero(left)]);
         }
     }
-    char* const record =
-        texts->Room(LengthSize(heading) + LengthSize(kind) + LengthSize(mask) + size);
+    const auto line = static_cast<std::size_t>(row.line);
+    char* const record = texts->Room(LengthSize(heading) + LengthSize(kind) + LengthSize(line) +
+                                     LengthSize(mask) + size);
     char* out = PutLength(heading, record);
     out = PutLength(kind, out);
+    out = PutLength(line, out);
     out = PutLength(mask, out);
     if ((mask & kKeptApart) != 0) {
         for (std::size_t left = columns; left != 0; left &= left - 1) {
@@ -81,6 +83,8 @@ EventRow EventTable::operator[](std::size_t index) const {
     GetText(GetText(headings[number], row.eventName), row.eventTitle);
     in = GetLength(in, number);
     row.kind = texts->SharedText(static_cast<std::uint32_t>(number));
+    in = GetLength(in, number);
+    row.line = number;
     std::size_t mask;
     in = GetLength(in, mask);
     // The columns that are there, lowest bit first.

@@ -28,6 +28,7 @@ struct EventRow {
     std::string_view variable;
     std::string_view expression;
     std::string_view messageText;
+    std::uint64_t line = 0;  // the line it comes from, counted from 1
 };
 
 // The event rows in file order. A scenario has many more event rows than any other kind, and

@@ -64,6 +64,7 @@ EventRow NewEventRow(ScenarioTables& tables, const CurrentEvent& event, const Re
     EventRow row;
     row.eventName = event.name;
     row.eventTitle = event.title;
+    row.line = line.number;
     return row;
 }
 
@@ -83,7 +84,8 @@ void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lin
 void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kDaimyouLine);
     CheckRoomFor(tables.daimyouTable.size(), limits, line.number, "大名（Daimyou）の行");
-    tables.daimyouTable.push_back({Trimmed(tables, line, 0), Untrimmed(tables, line, 1)});
+    tables.daimyouTable.push_back(
+        {Trimmed(tables, line, 0), Untrimmed(tables, line, 1), line.number});
 }
 
 void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
@@ -121,6 +123,7 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
     row.warships = Number(line, 15, kShiroLine);
     row.isSeaBase = YesFlag(line, 16);
     row.ownerDaimyou = Trim(line.fields[19]);
+    row.line = line.number;
     tables.shiroTable.push_back(row);
 }
 
@@ -140,7 +143,8 @@ void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const Re
     };
     const std::string_view shiroA = end(0);
     const std::string_view shiroB = end(1);
-    tables.shiroConnectTable.push_back({shiroA, shiroB, SharedTrimmed(tables, line, 2)});
+    tables.shiroConnectTable.push_back(
+        {shiroA, shiroB, SharedTrimmed(tables, line, 2), line.number});
 }
 
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
@@ -155,6 +159,7 @@ void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimi
     row.deathYear = Number(line, 13, kBushouLine);
     row.deathYearType = SharedTrimmed(tables, line, 14);
     row.ageCheckExempt = Number(line, 15, kBushouLine);
+    row.line = line.number;
     tables.bushouTable.push_back(std::move(row));
 }
 

@@ -119,6 +119,7 @@ private:
             CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number,
                          "BGM の行");
             ++tables.bgmCount;
+            if (tables.bgmCount == 2) tables.secondBgmLine = line.number;
         } else {
             for (const auto& [opener, section] : kOpeners) {
                 if (key == opener) {

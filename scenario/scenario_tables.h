@@ -22,8 +22,9 @@ struct ScenarioTables {
     TradingPortList tradingPortList;
     BushouTable bushouTable;
     EventTable eventTable;
-    std::int32_t startYear = 0;  // the last StartYear line's value; 0 without one
-    std::int32_t bgmCount = 0;   // the number of BGM lines
+    std::int32_t startYear = 0;       // the last StartYear line's value; 0 without one
+    std::int32_t bgmCount = 0;        // the number of BGM lines
+    std::uint64_t secondBgmLine = 0;  // the line of the second BGM line; 0 without one
     std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
 
     // A view of a copy of text that lives as long as the tables.

@@ -31,9 +31,11 @@ void ShiroTable::push_back(const ShiroRow& row) {
         size = 0;
         for (auto column : kTexts) size += KeptSize(row.*column);
     }
-    char* out = texts->Room(1 + size);
+    const auto line = static_cast<std::size_t>(row.line);
+    char* out = texts->Room(1 + LengthSize(line) + size);
     packed.texts = out;
     *out++ = apart ? 1 : 0;
+    out = PutLength(line, out);
     for (auto column : kTexts) {
         out = apart ? PutKeptText(*texts, row.*column, out) : PutText(row.*column, out);
     }
@@ -44,6 +46,8 @@ ShiroRow ShiroTable::operator[](std::size_t index) const {
     const Packed& packed = rows[index];
     const char* in = packed.texts;
     const bool apart = *in++ != 0;
+    std::size_t line;
+    in = GetLength(in, line);
     const auto get = [&](std::string_view& text) {
         in = apart ? GetKeptText(in, text) : GetText(in, text);
     };
@@ -53,7 +57,8 @@ ShiroRow ShiroTable::operator[](std::size_t index) const {
     get(ownerDaimyou);
     // The columns set one by one, so that the compiler sees the row written whole instead of
     // zeroing it first.
-    ShiroRow row{.shiroId = shiroId, .shiroName = shiroName, .ownerDaimyou = ownerDaimyou};
+    ShiroRow row{
+        .shiroId = shiroId, .shiroName = shiroName, .ownerDaimyou = ownerDaimyou, .line = line};
     std::memcpy(reinterpret_cast<char*>(&row) + kValuesBegin, packed.values, kValuesSize);
     return row;
 }

@@ -29,6 +29,7 @@ struct ShiroRow {
     std::int32_t warships = 0;         // 15
     bool isSeaBase = false;            // 16, exactly "YES"
     std::string_view ownerDaimyou;     // 19, trimmed
+    std::uint64_t line = 0;            // the line it comes from, counted from 1
 };
 
 // The castles in file order. A scenario may hold a great many, and three views and twelve
@@ -64,7 +65,8 @@ private:
     static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
 
     struct Packed {
-        // Whether the texts are kept apart (one byte), then shiroId, shiroName, ownerDaimyou.
+        // Whether the texts are kept apart (one byte), the line, then shiroId, shiroName,
+        // ownerDaimyou.
         const char* texts;
         char values[kValuesSize];
     };
@@ -83,6 +85,7 @@ struct ShiroConnectRow {
     std::string_view shiroA;     // 0, trimmed
     std::string_view shiroB;     // 1, trimmed
     std::string_view routeKind;  // 2, trimmed
+    std::uint64_t line = 0;      // the line it comes from, counted from 1
 };
 using ShiroConnectTable = std::vector<ShiroConnectRow>;
 

@@ -42,9 +42,9 @@ TEST(ReportTest, SectionsFollowTheCommonLayout) {
     EXPECT_FALSE(report.hasEntryLines) << "a fixed line is no finding";
     {
         ReportSection section(report, "■見出し三｡ ");
-        section.AddEntry("S01\t 城一");
-        section.AddEntry("S02\t城二");
-        section.AddEntry("S01\t 城一");
+        section.AddEntry("S01\t 城一", 3);
+        section.AddEntry("S02\t城二", 4);
+        section.AddEntry("S01\t 城一", 5);
         section.Finish();
     }
     EXPECT_TRUE(report.hasEntryLines);
