@@ -111,9 +111,10 @@ ScenarioTables BuildBareChain(std::size_t castles, bool split) {
     AddLoneDaimyouAndBushou(tables);
     tables.shiroTable.reserve(castles);
     for (std::size_t i = 0; i < castles; ++i) {
-        tables.shiroTable.push_back(PlainShiro(NumberedId("C", i), NumberedId("Castle", i)));
+        ShiroRow shiro = PlainShiro(NumberedId("C", i), NumberedId("Castle", i));
+        if (i == 0) shiro.ownerDaimyou = "D0";
+        tables.shiroTable.push_back(shiro);
     }
-    tables.shiroTable[0].ownerDaimyou = "D0";
     tables.shiroConnectTable.reserve(castles - 1);
     for (std::size_t i = 0; i + 1 < castles; ++i) {
         if (split && i + 3 == castles) continue;
@@ -184,9 +185,10 @@ ScenarioTables BuildAllTablesShape(std::size_t percent) {
         if (i % 4'000 != 3) joined.push_back(i);
     }
     auto routeKind = [&random] { return random.Chance(200) ? "SEA" : "ROAD"; };
-    auto addRoute = [&tables](std::size_t a, std::size_t b, const char* kind) {
-        tables.shiroConnectTable.push_back(
-            {tables.shiroTable[a].shiroId, tables.shiroTable[b].shiroId, kind});
+    // Shuffled before they go into the table, which keeps rows in the order they come.
+    std::vector<ShiroConnectRow> routes;
+    auto addRoute = [&tables, &routes](std::size_t a, std::size_t b, const char* kind) {
+        routes.push_back({tables.shiroTable[a].shiroId, tables.shiroTable[b].shiroId, kind});
     };
     for (std::size_t k = 1; k < joined.size(); ++k) {
         addRoute(joined[k], joined[random.Below(k)], routeKind());
@@ -195,16 +197,15 @@ ScenarioTables BuildAllTablesShape(std::size_t percent) {
         addRoute(joined[random.Below(joined.size())], joined[random.Below(joined.size())],
                  routeKind());
     }
-    tables.shiroConnectTable.push_back({"Isle0", "Isle1", "SEA"});
-    tables.shiroConnectTable.push_back({"Isle1", "Isle2", "ROAD"});
-    tables.shiroConnectTable.push_back({"Isle2", "Isle0", "ROAD"});
-    random.Shuffle(tables.shiroConnectTable);
-    for (ShiroConnectRow& route : tables.shiroConnectTable) {
+    routes.push_back({"Isle0", "Isle1", "SEA"});
+    routes.push_back({"Isle1", "Isle2", "ROAD"});
+    routes.push_back({"Isle2", "Isle0", "ROAD"});
+    random.Shuffle(routes);
+    for (ShiroConnectRow& route : routes) {
         if (random.Chance(500)) std::swap(route.shiroA, route.shiroB);
     }
-    if (tables.shiroConnectTable[0].shiroA.starts_with("Isle")) {
-        std::swap(tables.shiroConnectTable[0], tables.shiroConnectTable[1]);
-    }
+    if (routes[0].shiroA.starts_with("Isle")) std::swap(routes[0], routes[1]);
+    tables.shiroConnectTable = routes;
 
     for (std::size_t i = 0; i < 50; ++i) {
         tables.tradingPartnerTable.push_back({NumberedId("P", i, 2), NumberedId("Partner", i)});
@@ -298,9 +299,10 @@ ScenarioTables BuildSettingRowsShape(std::size_t percent) {
     BenchRandom random(0x5EED0003);
     ScenarioTables tables;
     AddLoneDaimyouAndBushou(tables);
-    tables.shiroTable.push_back(PlainShiro("C0", "Castle0"));
+    ShiroRow owned = PlainShiro("C0", "Castle0");
+    owned.ownerDaimyou = "D0";
+    tables.shiroTable.push_back(owned);
     tables.shiroTable.push_back(PlainShiro("C1", "Castle1"));
-    tables.shiroTable[0].ownerDaimyou = "D0";
     tables.shiroConnectTable.push_back({"C0", "C1", "ROAD"});
 
     // Names of one width, so that no name is part of another or of two names side by side.
@@ -434,8 +436,7 @@ void WriteEvents(std::string& out, const EventTable& events) {
             WriteLine(out, "}");
             open = EventSection::kNone;
         }
-        if (newEvent &&
-            (previous || !row.eventName.empty() || !row.eventTitle.empty())) {
+        if (newEvent && (previous || !row.eventName.empty() || !row.eventTitle.empty())) {
             WriteLine(out, std::string(row.eventName) + " {");
             TextLine(out).Add("Title").Add(row.eventTitle).End();
         }

@@ -31,9 +31,12 @@ public:
         firstEnds.reserve(routes.size());
         parent.reserve(routes.size() + 1);
         rank.reserve(routes.size() + 1);
+        ShiroConnectRow previous;
         for (std::size_t row = 0; row < routes.size(); ++row) {
-            const std::uint32_t a = NumberOf(routes, row, 0);
-            const std::uint32_t b = NumberOf(routes, row, 1);
+            const ShiroConnectRow route = routes[row];
+            const std::uint32_t a = NumberOf(route.shiroA, row, 0, previous);
+            const std::uint32_t b = NumberOf(route.shiroB, row, 1, previous);
+            previous = route;
             // A row's group is that of its shiroA once shiroB is joined to it, so only shiroA's
             // number is kept.
             firstEnds.push_back(a);
@@ -63,11 +66,11 @@ private:
     // A route often starts at a castle of the route before it, as in a chain of routes listed
     // in order: such an end takes its number from that row instead of from a lookup in a table
     // of all the ends, which in a large table is a miss of the processor's caches.
-    std::uint32_t NumberOf(const ShiroConnectTable& routes, std::size_t row, std::uint32_t side) {
-        const std::string_view id = side == 0 ? routes[row].shiroA : routes[row].shiroB;
+    std::uint32_t NumberOf(std::string_view id, std::size_t row, std::uint32_t side,
+                           const ShiroConnectRow& previous) {
         if (row > 0) {
-            if (id_text::SameText(id, routes[row - 1].shiroA)) return firstEnds.back();
-            if (id_text::SameText(id, routes[row - 1].shiroB)) return lastEnd;
+            if (id_text::SameText(id, previous.shiroA)) return firstEnds.back();
+            if (id_text::SameText(id, previous.shiroB)) return lastEnd;
         }
         const std::uint32_t number = numbers.Add(id, static_cast<std::uint32_t>(2 * row + side));
         if (number == parent.size()) {

@@ -3,6 +3,7 @@
 // the store on their own.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -55,4 +56,38 @@ inline const char* GetKeptText(const char* in, std::string_view& text) {
     std::memcpy(&bytes, in, sizeof bytes);
     text = std::string_view(bytes, length);
     return in + sizeof bytes;
+}
+
+// A row's line and texts as one record in the store: whether the texts are kept apart (one
+// byte), the line, then each text, packed, or kept when together they would pass kOutOfLine.
+template <std::size_t n>
+const char* PackRecord(TextStore& texts, std::size_t line,
+                       const std::array<std::string_view, n>& columns) {
+    std::size_t size = 0;
+    for (std::string_view text : columns) size += PackedSize(text);
+    const bool apart = size > kOutOfLine;
+    if (apart) {
+        size = 0;
+        for (std::string_view text : columns) size += KeptSize(text);
+    }
+    char* const record = texts.Room(1 + LengthSize(line) + size);
+    char* out = record;
+    *out++ = apart ? 1 : 0;
+    out = PutLength(line, out);
+    for (std::string_view text : columns) {
+        out = apart ? PutKeptText(texts, text, out) : PutText(text, out);
+    }
+    return record;
+}
+
+// Takes the texts that PackRecord wrote from record; returns the line.
+template <std::size_t n>
+std::size_t UnpackRecord(const char* record, std::array<std::string_view, n>& columns) {
+    const bool apart = *record++ != 0;
+    std::size_t line;
+    record = GetLength(record, line);
+    for (std::string_view& text : columns) {
+        record = apart ? GetKeptText(record, text) : GetText(record, text);
+    }
+    return line;
 }

@@ -130,21 +130,9 @@ void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimit
 void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroConnectLine);
     CheckRoomFor(tables.shiroConnectTable.size(), limits, line.number, "経路（ShiroConnect）の行");
-    // In a network listed route after route, an end is often an end of the route before: it
-    // takes that row's copy instead of one of its own.
-    const auto end = [&](std::size_t index) {
-        const std::string_view id = Trim(line.fields[index]);
-        if (!tables.shiroConnectTable.empty()) {
-            const ShiroConnectRow& previous = tables.shiroConnectTable.back();
-            if (id == previous.shiroA) return previous.shiroA;
-            if (id == previous.shiroB) return previous.shiroB;
-        }
-        return tables.Keep(id);
-    };
-    const std::string_view shiroA = end(0);
-    const std::string_view shiroB = end(1);
+    // Its views are into the line: the route table keeps copies.
     tables.shiroConnectTable.push_back(
-        {shiroA, shiroB, SharedTrimmed(tables, line, 2), line.number});
+        {Field(line, 0), Field(line, 1), Field(line, 2), line.number});
 }
 
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {

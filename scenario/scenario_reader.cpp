@@ -53,10 +53,11 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
 
 class ScenarioReader {
 public:
-    // The castles' and event rows' texts go into the store of the other tables, which can take
+    // The castles', routes' and event rows' texts go into the store of the other tables, which can take
     // over a long line's buffer instead of copying a text that fills it.
     explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {
         tables.shiroTable = ShiroTable(tables.texts);
+        tables.shiroConnectTable = ShiroConnectTable(tables.texts);
         tables.eventTable = EventTable(tables.texts);
     }
 

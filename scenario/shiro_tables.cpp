@@ -11,54 +11,33 @@
 static_assert(std::is_trivially_copyable_v<ShiroRow> && std::is_standard_layout_v<ShiroRow>);
 static_assert(offsetof(ShiroRow, shiroName) < offsetof(ShiroRow, maxScale));
 
-namespace {
-
-constexpr std::string_view ShiroRow::*kTexts[] = {
-    &ShiroRow::shiroId,
-    &ShiroRow::shiroName,
-    &ShiroRow::ownerDaimyou,
-};
-
-}  // namespace
-
 void ShiroTable::push_back(const ShiroRow& row) {
     Packed packed;
     std::memcpy(packed.values, reinterpret_cast<const char*>(&row) + kValuesBegin, kValuesSize);
-    std::size_t size = 0;
-    for (auto column : kTexts) size += PackedSize(row.*column);
-    const bool apart = size > kOutOfLine;
-    if (apart) {
-        size = 0;
-        for (auto column : kTexts) size += KeptSize(row.*column);
-    }
-    const auto line = static_cast<std::size_t>(row.line);
-    char* out = texts->Room(1 + LengthSize(line) + size);
-    packed.texts = out;
-    *out++ = apart ? 1 : 0;
-    out = PutLength(line, out);
-    for (auto column : kTexts) {
-        out = apart ? PutKeptText(*texts, row.*column, out) : PutText(row.*column, out);
-    }
+    packed.texts = PackRecord(*texts, static_cast<std::size_t>(row.line),
+                              std::array{row.shiroId, row.shiroName, row.ownerDaimyou});
     rows.push_back(packed);
 }
 
-ShiroRow ShiroTable::operator[](std::size_t index) const {
+const ShiroRow ShiroTable::operator[](std::size_t index) const {
     const Packed& packed = rows[index];
-    const char* in = packed.texts;
-    const bool apart = *in++ != 0;
-    std::size_t line;
-    in = GetLength(in, line);
-    const auto get = [&](std::string_view& text) {
-        in = apart ? GetKeptText(in, text) : GetText(in, text);
-    };
-    std::string_view shiroId, shiroName, ownerDaimyou;
-    get(shiroId);
-    get(shiroName);
-    get(ownerDaimyou);
+    std::array<std::string_view, 3> texts;
+    const std::size_t line = UnpackRecord(packed.texts, texts);
     // The columns set one by one, so that the compiler sees the row written whole instead of
     // zeroing it first.
     ShiroRow row{
-        .shiroId = shiroId, .shiroName = shiroName, .ownerDaimyou = ownerDaimyou, .line = line};
+        .shiroId = texts[0], .shiroName = texts[1], .ownerDaimyou = texts[2], .line = line};
     std::memcpy(reinterpret_cast<char*>(&row) + kValuesBegin, packed.values, kValuesSize);
     return row;
+}
+
+void ShiroConnectTable::push_back(const ShiroConnectRow& row) {
+    rows.push_back(PackRecord(*texts, static_cast<std::size_t>(row.line),
+                              std::array{row.shiroA, row.shiroB, row.routeKind}));
+}
+
+const ShiroConnectRow ShiroConnectTable::operator[](std::size_t index) const {
+    std::array<std::string_view, 3> texts;
+    const std::size_t line = UnpackRecord(rows[index], texts);
+    return ShiroConnectRow{texts[0], texts[1], texts[2], line};
 }

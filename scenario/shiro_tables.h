@@ -33,10 +33,10 @@ struct ShiroRow {
 };
 
 // The castles in file order. A scenario may hold a great many, and three views and twelve
-// values make 96 bytes a row: so each row keeps its values and the address of its three texts,
-// packed one after another behind their lengths in the store (kept apart when long, as in the
-// event table). Reading a row unpacks it into a ShiroRow whose views stay valid as long as the
-// table and its copies.
+// values make 96 bytes a row: so each row keeps its values and the address of a record of its
+// line and its three texts, packed one after another behind their lengths in the store (kept
+// apart when long, as in the event table). Reading a row unpacks it into a ShiroRow whose views
+// stay valid as long as the table and its copies.
 class ShiroTable {
 public:
     using value_type = ShiroRow;
@@ -51,7 +51,8 @@ public:
     // Copies the row's texts; the row's views need not outlive the call.
     void push_back(const ShiroRow& row);
 
-    ShiroRow operator[](std::size_t index) const;
+    // A copy, const so that no column is set on it in the belief that the table changes.
+    const ShiroRow operator[](std::size_t index) const;
     std::size_t size() const { return rows.size(); }
     bool empty() const { return rows.empty(); }
     void reserve(std::size_t count) { rows.reserve(count); }
@@ -65,8 +66,7 @@ private:
     static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
 
     struct Packed {
-        // Whether the texts are kept apart (one byte), the line, then shiroId, shiroName,
-        // ownerDaimyou.
+        // The record of the line and of shiroId, shiroName and ownerDaimyou (PackRecord).
         const char* texts;
         char values[kValuesSize];
     };
@@ -87,7 +87,41 @@ struct ShiroConnectRow {
     std::string_view routeKind;  // 2, trimmed
     std::uint64_t line = 0;      // the line it comes from, counted from 1
 };
-using ShiroConnectTable = std::vector<ShiroConnectRow>;
+
+// The routes in file order, packed as the castles are: a route network can hold millions, and
+// three views and the line make 56 bytes a row, twice the line the row comes from. Each row is
+// the address of a record of its line and its three texts in the store.
+class ShiroConnectTable {
+public:
+    using value_type = ShiroConnectRow;
+    using Iterator = RowIterator<ShiroConnectTable, ShiroConnectRow>;
+
+    ShiroConnectTable() = default;
+    // A table whose texts go into store, shared with other tables.
+    explicit ShiroConnectTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
+    ShiroConnectTable(std::initializer_list<ShiroConnectRow> rows) {
+        for (const ShiroConnectRow& row : rows) push_back(row);
+    }
+    ShiroConnectTable(const std::vector<ShiroConnectRow>& rows) {
+        for (const ShiroConnectRow& row : rows) push_back(row);
+    }
+
+    // Copies the row's texts; the row's views need not outlive the call.
+    void push_back(const ShiroConnectRow& row);
+
+    // A copy, const as the castles' are.
+    const ShiroConnectRow operator[](std::size_t index) const;
+    std::size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    void reserve(std::size_t count) { rows.reserve(count); }
+    void clear() { rows.clear(); }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, rows.size()); }
+
+private:
+    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
+    std::vector<const char*> rows;
+};
 
 struct TradingPartnerRow {
     std::string_view partnerId;    // 0, trimmed

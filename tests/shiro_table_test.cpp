@@ -1,4 +1,4 @@
-// The castle rows kept packed: every column of every row read back as it was added.
+// The castle and route rows kept packed: every column of every row read back as it was added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,11 @@ auto Columns(const ShiroRow& row) {
     return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
                     row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
                     row.initialMine, row.isTradePort, row.tradeShips, row.warships, row.isSeaBase,
-                    row.ownerDaimyou);
+                    row.ownerDaimyou, row.line);
+}
+
+auto RouteColumns(const ShiroConnectRow& row) {
+    return std::tie(row.shiroA, row.shiroB, row.routeKind, row.line);
 }
 
 TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
@@ -50,7 +54,9 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
                      .isTradePort = i % 2 == 1,
                      .tradeShips = kMax - n,
                      .warships = kMin + n,
-                     .isSeaBase = i % 4 >= 2};
+                     .isSeaBase = i % 4 >= 2,
+                     // Lines of one to five length bytes, beyond 32 bits among them.
+                     .line = std::uint64_t{1} << (i % 40)};
         if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
         expected.push_back(row);
     }
@@ -77,6 +83,31 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
         ++index;
     }
     EXPECT_EQ(index, expected.size());
+}
+
+TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
+    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
+    // Short ids, empty ones, and ids that together pass the size kept in a record.
+    const std::vector<ShiroConnectRow> rows = [] {
+        static const std::vector<std::string> texts = {
+            "S1", "S2", "SEA", "", std::string(kQuarterBlock, 'a'), std::string(200, 'b')};
+        std::vector<ShiroConnectRow> made;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            made.push_back({texts[i % 6], texts[(i + 1) % 6], texts[(i / 6) % 6],
+                            (std::uint64_t{1} << (i % 40)) + i});
+        }
+        return made;
+    }();
+    ShiroConnectTable table(rows);
+    ASSERT_EQ(table.size(), rows.size());
+    const ShiroConnectTable copy = table;
+    std::size_t index = 0;
+    for (const ShiroConnectRow& row : copy) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(RouteColumns(row) == RouteColumns(rows[index]));
+        ++index;
+    }
+    EXPECT_EQ(index, rows.size());
 }
 
 }  // namespace
