@@ -71,7 +71,7 @@ std::string WithoutTabs(std::string_view text) {
 
 }  // namespace
 
-int SectionNumber(std::string_view heading) {
+int SectionOfHeading(std::string_view heading) {
     for (std::size_t index = 0; index < kSectionNames.size(); ++index) {
         if (kSectionNames[index].heading == heading) return static_cast<int>(index) + 1;
     }

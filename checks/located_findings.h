@@ -24,7 +24,7 @@ struct SectionName {
 extern const std::array<SectionName, kSectionCount> kSectionNames;
 
 // The number of the section with the heading; throws CheckError for a heading of no section.
-int SectionNumber(std::string_view heading);
+int SectionOfHeading(std::string_view heading);
 
 // One entry line of the report. The fixed lines of a section (the "（該当なし）" line, the note
 // under the variable-use heading, the line after the route-group finding) are no findings.

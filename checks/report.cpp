@@ -61,7 +61,7 @@ void ReportSection::AddEntry(std::string_view id, std::string_view name, std::ui
 
 void ReportSection::Locate(std::string_view entry, std::uint64_t line) {
     if (report.located != nullptr)
-        report.located->Add(SectionNumber(heading), line, std::string(entry));
+        report.located->Add(SectionOfHeading(heading), line, std::string(entry));
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {

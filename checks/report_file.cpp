@@ -172,10 +172,14 @@ void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEnc
         ProduceReport(report, encoding, [](std::string_view) {});
     }
     ProduceReport(report, encoding, [&](std::string_view bytes) {
-        if (std::error_code error = WriteAll(descriptor, bytes)) {
-            throw CheckError(std::string(failureHead) + DescribeOsError(error));
-        }
+        WriteToDescriptor(descriptor, bytes, failureHead);
     });
+}
+
+void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead) {
+    if (std::error_code error = WriteAll(descriptor, bytes)) {
+        throw CheckError(std::string(failureHead) + DescribeOsError(error));
+    }
 }
 
 void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& report) {

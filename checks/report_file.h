@@ -43,6 +43,10 @@ void WriteReportAtomically(const std::filesystem::path& path, const ReportText& 
 void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,
                              std::string_view failureHead);
 
+// Writes bytes into an open descriptor such as standard output. A write that fails throws
+// CheckError: failureHead followed by the system's reason.
+void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead);
+
 // Whether a file of this status is a device, pipe, socket or of a kind unknown: none of them is
 // a file that a report could replace.
 bool IsDeviceOrPipe(const std::filesystem::file_status& status);

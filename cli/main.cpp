@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "checks/located_baseline.h"
+#include "checks/located_findings.h"
 #include "checks/report.h"
 #include "checks/report_file.h"
 #include "checks/run_check.h"
@@ -106,15 +108,15 @@ struct FileIdentity {
 std::optional<FileIdentity> HandleIdentity(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber,
-                        (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) |
-                            information.nFileIndexLow};
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<FileIdentity> identity = HandleIdentity(handle);
     CloseHandle(handle);
@@ -249,6 +251,83 @@ void WriteReport(const Destination& destination, const ReportText& report) {
     }
 }
 
+// How the run's outcome is shown on standard output.
+enum class Format {
+    kText,  // the report itself
+    kJson,  // one JSON document of the findings and their lines
+    kGnu,   // a line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", as editors read them
+};
+
+// A wrong use of the options: what is wrong, then where the usage is told.
+int UsageError(std::string_view what) {
+    std::cerr << "使い方が正しくありません：" << EscapeUnprintable(what) << '\n'
+              << "使い方は horomine-check --help で表示できます。\n";
+    return kFailure;
+}
+
+// The failure message on standard error.
+void ShowFailure(std::string_view description) {
+    // Escaped again, so that no text of a library's (a path in a filesystem error) can put
+    // bytes on standard error that are not UTF-8.
+    std::cerr << FailureMessage(EscapeUnprintable(description), "\n") << '\n';
+}
+
+int RunText(const std::filesystem::path& scenarioPath, const std::optional<std::string>& report) {
+    try {
+        const Destination destination = FindDestination(report, scenarioPath);
+        ScenarioTables tables = ReadScenario(scenarioPath);
+        ReportText text;
+        BuildReport(tables, text);
+        WriteReport(destination, text);
+        return text.hasEntryLines ? kFindings : kNoFinding;
+    } catch (const std::exception& error) {
+        ShowFailure(DescribeFailure(error));
+        return kFailure;
+    }
+}
+
+// The findings with their lines as JSON or as editor lines on standard output, leaving out
+// those of the baseline; REPORT, where given, still receives the whole report. A failed run is
+// a JSON document on standard output, or an editor line on standard error.
+int RunLocated(Format format, const std::filesystem::path& scenarioPath,
+               const std::optional<std::string>& report, const std::optional<Baseline>& baseline) {
+    std::string shown;
+    int status = kNoFinding;
+    try {
+        std::optional<Destination> destination;
+        if (report) destination = FindDestination(report, scenarioPath);
+        ScenarioTables tables = ReadScenario(scenarioPath);
+        LocatedFindings located;
+        ReportText text;
+        text.located = &located;
+        BuildReport(tables, text);
+        if (destination) WriteReport(*destination, text);
+        // The tables and the report go before the output is made.
+        tables = ScenarioTables{};
+        text = ReportText{};
+        if (baseline) located = LeaveOutBaseline(located, *baseline);
+        status = located.HasFindings() ? kFindings : kNoFinding;
+        shown = format == Format::kJson ? FindingsJson(scenarioPath, located)
+                                        : FindingsGnuLines(scenarioPath, located);
+    } catch (const std::exception& error) {
+        const RunFailure failure = DescribeRunFailure(error);
+        if (format == Format::kGnu) {
+            std::cerr << EscapeUnprintable(FailureGnuLine(scenarioPath, failure));
+            return kFailure;
+        }
+        shown = FailureJson(scenarioPath, failure);
+        status = kFailure;
+    }
+    try {
+        WriteToDescriptor(kStandardOutput, shown,
+                          "出力を" + DescriptorName(kStandardOutput) + "に書き込めません：");
+    } catch (const std::exception& error) {
+        ShowFailure(DescribeFailure(error));
+        return kFailure;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +357,18 @@ int main(int argc, char** argv) {
                                          "レポートを REPORT に check.txt と同じ Shift_JIS "
                                          "のバイト列で書きます（- なら標準出力へ）")
                               ->option_text("REPORT");
+    std::string formatName = "text";
+    app.add_option("--format", formatName,
+                   "標準出力に書く形式：text（レポート、既定）、json（指摘とその行の JSON）、"
+                   "gnu（エディタが読む「SCENARIO:行: 指摘」の行）")
+        ->check(CLI::IsMember({"text", "json", "gnu"}))
+        ->option_text("FORMAT");
+    std::string baselineFile;
+    CLI::Option* baselineOption =
+        app.add_option("--baseline", baselineFile,
+                       "以前の --format json の出力 FILE にある指摘を表示しません"
+                       "（--format json と gnu のとき）")
+            ->option_text("FILE");
     app.set_help_flag("-h,--help", "この説明を表示して終了します");
     app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
                          "バージョンを表示して終了します");
@@ -290,25 +381,32 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "使い方が正しくありません：" << EscapeUnprintable(error.what()) << '\n'
-                  << "使い方は horomine-check --help で表示できます。\n";
-        return kFailure;
+        return UsageError(error.what());
     }
 
-    try {
-        const std::filesystem::path scenarioPath = ArgumentPath(scenario);
-        const Destination destination = FindDestination(
-            output->count() == 0 ? std::nullopt : std::optional<std::string>(reportFile),
-            scenarioPath);
-        ScenarioTables tables = ReadScenario(scenarioPath);
-        ReportText report;
-        BuildReport(tables, report);
-        WriteReport(destination, report);
-        return report.hasEntryLines ? kFindings : kNoFinding;
-    } catch (const std::exception& error) {
-        // Escaped again, so that no text of a library's (a path in a filesystem error) can put
-        // bytes on standard error that are not UTF-8.
-        std::cerr << FailureMessage(EscapeUnprintable(DescribeFailure(error)), "\n") << '\n';
-        return kFailure;
+    const Format format = formatName == "json"  ? Format::kJson
+                          : formatName == "gnu" ? Format::kGnu
+                                                : Format::kText;
+    const std::filesystem::path scenarioPath = ArgumentPath(scenario);
+    const std::optional<std::string> report =
+        output->count() == 0 ? std::nullopt : std::optional<std::string>(reportFile);
+    if (format == Format::kText) {
+        if (baselineOption->count() != 0) {
+            return UsageError("--baseline は --format json か --format gnu と使います。");
+        }
+        return RunText(scenarioPath, report);
     }
+    if (report == "-") {
+        return UsageError("--format " + formatName +
+                          " の出力が標準出力に書かれるので、-o - は使えません。");
+    }
+    std::optional<Baseline> baseline;
+    if (baselineOption->count() != 0) {
+        try {
+            baseline = ReadBaseline(ArgumentPath(baselineFile));
+        } catch (const std::exception& error) {
+            return UsageError(DescribeFailure(error));
+        }
+    }
+    return RunLocated(format, scenarioPath, report, baseline);
 }
