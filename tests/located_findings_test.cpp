@@ -353,3 +353,94 @@ TEST(LocatedBaselineTest, ReadsTheFileItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scenario with a finding in every section, its lines ended by CR LF, lone LF and lone CR,
+// with comments, blank lines and a continuation line between the rows.
+constexpr std::string_view kShiftedScenario =
+    "// 行番号の確かめ\r\n"             // 1
+    "StartYear: 1560\n"                 // 2
+    "BGM: \"haru.mid\"\r"               // 3
+    "\r\n"                              // 4
+    "Daimyou {\r\n"                     // 5
+    "\tD01, 甲家, B01, S01, 1\n"        // 6
+    "\t// 注釈\r\n"                     // 7
+    "\tD02, 乙家, B02, S09, 2\r"        // 8
+    "\tD03, 丙家, B03, S02, 3\r\n"      // 9
+    "\tD04, 丁家, B04, S03, 4, &+\r\n"  // 10
+    "\tD99, 続きの行\r\n"               // 11: continues line 10
+    "}\r\n"                             // 12
+    "Doumei {\n"                        // 13
+    "\tD01, JUUZOKU, D03\n"             // 14
+    "\tD04, SHINJUU, D03\n"             // 15
+    "\tD01, JUUZOKU, D04\n"             // 16
+    "\tD03, FUSEN, D02\n"               // 17
+    "}\r\n"                             // 18
+    "Shiro {\r\n"                       // 19
+    "\tS01, 一之城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,NO, 0, 0,YES, 0, 0, D01\r\n"
+    "\r\n"  // 21
+    "\tS02, 二之城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,YES, 1, 0,NO, 0, 0, D03\r"
+    "\tS03, 三之城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,YES, 1, 1,YES, 0, 0, D04\n"
+    "\tS04, 四之城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,NO, 2, 3,NO, 0, 0, D01\r\n"
+    "\tS05, 五之城, HIRAJIRO, 5, 6, 100, 100, 1000, 1000, 10, 11, 1, 1,NO, 0, 0,NO, 0, 0, D01\r\n"
+    "\tS06, 六之城, HIRAJIRO, 5, 5, 100, 100, 1000, 1001, 10, 10, 1, 2,NO, 0, 0,NO, 0, 0, D01\r\n"
+    "}\r\n"                      // 27
+    "ShiroConnect {\r\n"         // 28
+    "\tS01, S02, LAND, 1\r\n"    // 29
+    "\tS02, S03, SEA, 1\r\n"     // 30
+    "\t// 別の経路グループ\r\n"  // 31
+    "\tS04, S05, LAND, 1\r\n"    // 32
+    "}\r\n"                      // 33
+    "TradingPort {\r\n"          // 34
+    "\tT01, S03\r\n"             // 35
+    "}\r\n"                      // 36
+    "Bushou {\r\n"               // 37
+    "\tB01, 甲太郎, D01, S01, 50, 50, 50, 50, DAIMYOU, 100, 100, 101, 1530, 1580, FIXED, 0, 1\r\n"
+    "\tB02, 乙次郎, D02, S02, 50, 50, 50, 50, DAIMYOU, 100, 100, 0, 1561, 1600, FIXED, 0, 2\r\n"
+    "\tB03, 丙三郎, D03, S02, 50, 50, 50, 50, DAIMYOU, 100, 100, 0, 1530, 1529, FIXED, 0, 3\r\n"
+    "}\r\n"                                                    // 41
+    "Event01 {\r\n"                                            // 42
+    "\tTitle: \"出陣\"\r\n"                                    // 43
+    "\tCondition {\r\n"                                        // 44
+    "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Count,\r\n"              // 45
+    "\t}\r\n"                                                  // 46
+    "\tHappening {\r\n"                                        // 47
+    "\t\tHAPPENING_DAINYUU, 0, 0, 0, 0, 0, 0, Flag[3], 1\r\n"  // 48
+    "\t}\r\n"                                                  // 49
+    "}\r\n"                                                    // 50
+    "BGM: \"natsu.mid\"\r\n"                                   // 51
+    "BGM: \"aki.mid\"\r\n";                                    // 52
+
+}  // namespace
+
+TEST(LocatedFindingsTest, EveryFindingCarriesTheLineOfTheRowItReports) {
+    const ScenarioTables tables = ReadScenarioBytes(Cp932(kShiftedScenario));
+    LocatedFindings located;
+    ReportText report;
+    report.located = &located;
+    BuildReport(tables, report);
+    // The section, the line and the id or text that the entry starts with.
+    struct Expected {
+        int section;
+        std::uint64_t line;
+        std::string_view start;
+    };
+    const std::vector<Expected> expected = {
+        {1, 8, "D02\t"},   {2, 9, "D03\t"},       {3, 9, "D03\t"},       {4, 10, "D04\t"},
+        {5, 22, "S02\t"},  {6, 24, "S04\t"},      {7, 26, "S06\t"},      {8, 32, "城S01 "},
+        {9, 20, "S01\t"},  {10, 24, "S04\t"},     {11, 25, "S05\t"},     {12, 26, "S06\t"},
+        {13, 25, "S05\t"}, {14, 26, "S06\t"},     {15, 38, "B01\t"},     {16, 39, "B02\t"},
+        {17, 40, "B03\t"}, {18, 45, "Event01\t"}, {19, 48, "Event01\t"}, {20, 51, "BGM設定が3回"},
+    };
+    ASSERT_EQ(located.All().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const LocatedFinding& finding = located.All()[i];
+        SCOPED_TRACE(finding.text);
+        EXPECT_EQ(finding.section, expected[i].section);
+        EXPECT_EQ(finding.line, expected[i].line);
+        EXPECT_TRUE(finding.text.starts_with(expected[i].start));
+        // The entry is the report's line as it stands.
+        EXPECT_NE((report.text + "\r\n").find("\r\n" + finding.text + "\r\n"), std::string::npos);
+    }
+}

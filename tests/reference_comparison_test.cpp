@@ -2,6 +2,7 @@
 // scenarios, and that plain build itself against hand-written reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/located_findings.h"
 #include "checks/missing_tables.h"
 #include "checks/report.h"
 #include "scenario/check_error.h"
@@ -96,6 +98,43 @@ TEST(ReferenceComparisonTest, BuildReportMatchesThePlainScansOnGeneratedScenario
         if (expected == actual) continue;
         ++mismatches;
         ADD_FAILURE() << "seed " << seed << ": " << Difference(expected, actual);
+    }
+}
+
+// The located findings are the report's entry lines, section by section, so that the JSON and
+// editor formats can never tell another story than check.txt.
+TEST(ReferenceComparisonTest, LocatedFindingsAreTheReportsEntryLines) {
+    const std::string routeGroupsNote = "他にも経路グループ同士が接続していない可能性があります。";
+    for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
+        const ScenarioTables tables = GenerateScenario(seed);
+        LocatedFindings located;
+        ReportText report;
+        report.located = &located;
+        try {
+            BuildReport(tables, report);
+        } catch (const CheckError&) {
+            continue;
+        }
+        const std::vector<std::string> pieces = Pieces(report.text);
+        ASSERT_EQ(pieces.size(), kSectionCount + 1) << "seed " << seed;
+        for (int section = 1; section <= kSectionCount; ++section) {
+            std::vector<std::string> entries;
+            std::string_view rest = pieces[static_cast<std::size_t>(section)];
+            rest.remove_prefix(std::min(rest.size(), rest.find("\r\n")));
+            while (!rest.empty()) {
+                rest.remove_prefix(2);
+                const std::string line(rest.substr(0, rest.find("\r\n")));
+                rest.remove_prefix(line.size());
+                if (line != "（該当なし）" && line != kNote && line != routeGroupsNote) {
+                    entries.push_back(line);
+                }
+            }
+            std::vector<std::string> texts;
+            for (const LocatedFinding& finding : located.InSection(section)) {
+                texts.push_back(finding.text);
+            }
+            ASSERT_EQ(texts, entries) << "seed " << seed << ", section " << section;
+        }
     }
 }
 
