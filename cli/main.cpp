@@ -312,7 +312,9 @@ int RunLocated(Format format, const std::filesystem::path& scenarioPath,
     } catch (const std::exception& error) {
         const RunFailure failure = DescribeRunFailure(error);
         if (format == Format::kGnu) {
-            std::cerr << EscapeUnprintable(FailureGnuLine(scenarioPath, failure));
+            std::string line = FailureGnuLine(scenarioPath, failure);
+            line.pop_back();  // its line feed, which is no byte to escape
+            std::cerr << EscapeUnprintable(line) << '\n';
             return kFailure;
         }
         shown = FailureJson(scenarioPath, failure);
