@@ -91,6 +91,9 @@ std::string_view LineDecoder::DecodeLong(std::string_view piece, LineReader& rea
 }
 
 void LineDecoder::Append(LongText& text, std::string_view decoded) {
+    // A piece can decode to nothing (a byte carried into the next piece), and nothing is to be
+    // copied from or into no buffer at all.
+    if (decoded.empty()) return;
     if (text.capacity - text.size < decoded.size()) {
         // Half as much again each time: few copies, and little room unused at the end.
         const std::size_t capacity =
