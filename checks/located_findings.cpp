@@ -102,13 +102,15 @@ RunFailure DescribeRunFailure(const std::exception& error) {
     return failure;
 }
 
-std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings) {
+std::string FindingsJson(const std::filesystem::path& scenario, LocatedFindings findings) {
     Json document = Document(scenario, findings.HasFindings() ? "findings" : "clean");
+    std::vector<LocatedFinding> all = findings.Release();
+    auto next = all.begin();
     Json sections = Json::array();
     for (int number = 1; number <= kSectionCount; ++number) {
         Json entries = Json::array();
-        for (const LocatedFinding& finding : findings.InSection(number)) {
-            entries.push_back(Json{{"line", finding.line}, {"text", finding.text}});
+        for (; next != all.end() && next->section == number; ++next) {
+            entries.push_back(Json{{"line", next->line}, {"text", std::move(next->text)}});
         }
         sections.push_back(
             Json{{"number", number},

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr int kSectionCount = 20;
@@ -44,6 +45,8 @@ public:
     const std::vector<LocatedFinding>& All() const { return findings; }
     std::span<const LocatedFinding> InSection(int section) const;
     bool HasFindings() const { return !findings.empty(); }
+    // Hands the findings over, in report order, and is left empty.
+    std::vector<LocatedFinding> Release() { return std::move(findings); }
 
 private:
     std::vector<LocatedFinding> findings;
@@ -61,8 +64,9 @@ RunFailure DescribeRunFailure(const std::exception& error);
 
 // The JSON document of a run that succeeded: the scenario, "findings" or "clean", and the
 // twenty sections with their findings. UTF-8 without a BOM, ending in a line break. The
-// scenario is shown as failure messages show paths (PathText).
-std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings);
+// scenario is shown as failure messages show paths (PathText). The findings' texts move into
+// the document, which a run with a great many findings then holds once, not twice.
+std::string FindingsJson(const std::filesystem::path& scenario, LocatedFindings findings);
 // The JSON document of a failed run: the scenario, "failed" and the failure, no sections.
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure);
 

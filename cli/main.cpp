@@ -307,7 +307,7 @@ int RunLocated(Format format, const std::filesystem::path& scenarioPath,
         text = ReportText{};
         if (baseline) located = LeaveOutBaseline(located, *baseline);
         status = located.HasFindings() ? kFindings : kNoFinding;
-        shown = format == Format::kJson ? FindingsJson(scenarioPath, located)
+        shown = format == Format::kJson ? FindingsJson(scenarioPath, std::move(located))
                                         : FindingsGnuLines(scenarioPath, located);
     } catch (const std::exception& error) {
         const RunFailure failure = DescribeRunFailure(error);
