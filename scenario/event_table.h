@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario/row_iterator.h"
+#include "scenario/packed_rows.h"
 #include "scenario/text_store.h"
 
 // All columns are trimmed texts; a column that the row's section does not fill is empty.
@@ -39,16 +39,12 @@ struct EventRow {
 // shared texts. The texts of a row that together pass a quarter block are kept by the store
 // instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose
 // views stay valid as long as the table and its copies.
-class EventTable {
+class EventTable : public PackedRows<EventTable, EventRow, const char*> {
 public:
-    using value_type = EventRow;
-    using Iterator = RowIterator<EventTable, EventRow>;
-
     EventTable() = default;
-    // A table whose texts go into store, shared with other tables.
-    explicit EventTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
-    EventTable(std::initializer_list<EventRow> rows) { Assign(rows.begin(), rows.end()); }
-    EventTable(const std::vector<EventRow>& rows) { Assign(rows.begin(), rows.end()); }
+    explicit EventTable(std::shared_ptr<TextStore> store) : PackedRows(std::move(store)) {}
+    EventTable(std::initializer_list<EventRow> rows) { AddAll(rows); }
+    EventTable(const std::vector<EventRow>& rows) { AddAll(rows); }
 
     // Copies the row's texts; the row's views need not outlive the call.
     void push_back(const EventRow& row);
@@ -56,19 +52,8 @@ public:
     EventRow operator[](std::size_t index) const;
     // The kind of a row, without unpacking the rest: for checks that look at few kinds.
     std::string_view Kind(std::size_t index) const;
-    std::size_t size() const { return records.size(); }
-    bool empty() const { return records.empty(); }
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, records.size()); }
 
 private:
-    template <typename It>
-    void Assign(It first, It last) {
-        for (; first != last; ++first) push_back(*first);
-    }
-
-    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
-    std::vector<const char*> records;
     // Each event's name and title, packed one after the other; the last one also as views.
     std::vector<const char*> headings;
     std::string_view lastName;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario/row_iterator.h"
+#include "scenario/packed_rows.h"
 #include "scenario/text_store.h"
 #include "scenario/trading_port_list.h"
 
@@ -32,52 +32,32 @@ struct ShiroRow {
     std::uint64_t line = 0;            // the line it comes from, counted from 1
 };
 
+// A castle row as the table keeps it: the address of the record of its line and its texts
+// (PackRecord), and its columns from maxScale up to ownerDaimyou, numbers and flags, copied as
+// the bytes they are.
+struct PackedShiroRow {
+    static constexpr std::size_t kValuesBegin = offsetof(ShiroRow, maxScale);
+    static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
+    const char* texts;
+    char values[kValuesSize];
+};
+
 // The castles in file order. A scenario may hold a great many, and three views and twelve
 // values make 96 bytes a row: so each row keeps its values and the address of a record of its
 // line and its three texts, packed one after another behind their lengths in the store (kept
 // apart when long, as in the event table). Reading a row unpacks it into a ShiroRow whose views
 // stay valid as long as the table and its copies.
-class ShiroTable {
+class ShiroTable : public PackedRows<ShiroTable, ShiroRow, PackedShiroRow> {
 public:
-    using value_type = ShiroRow;
-    using Iterator = RowIterator<ShiroTable, ShiroRow>;
-
     ShiroTable() = default;
-    // A table whose texts go into store, shared with other tables.
-    explicit ShiroTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
-    ShiroTable(std::initializer_list<ShiroRow> rows) { Assign(rows.begin(), rows.end()); }
-    ShiroTable(const std::vector<ShiroRow>& rows) { Assign(rows.begin(), rows.end()); }
+    explicit ShiroTable(std::shared_ptr<TextStore> store) : PackedRows(std::move(store)) {}
+    ShiroTable(std::initializer_list<ShiroRow> rows) { AddAll(rows); }
+    ShiroTable(const std::vector<ShiroRow>& rows) { AddAll(rows); }
 
     // Copies the row's texts; the row's views need not outlive the call.
     void push_back(const ShiroRow& row);
-
     // A copy, const so that no column is set on it in the belief that the table changes.
     const ShiroRow operator[](std::size_t index) const;
-    std::size_t size() const { return rows.size(); }
-    bool empty() const { return rows.empty(); }
-    void reserve(std::size_t count) { rows.reserve(count); }
-    void clear() { rows.clear(); }
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, rows.size()); }
-
-private:
-    // A row's columns from maxScale up to ownerDaimyou: its numbers and flags, copied as one.
-    static constexpr std::size_t kValuesBegin = offsetof(ShiroRow, maxScale);
-    static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
-
-    struct Packed {
-        // The record of the line and of shiroId, shiroName and ownerDaimyou (PackRecord).
-        const char* texts;
-        char values[kValuesSize];
-    };
-
-    template <typename It>
-    void Assign(It first, It last) {
-        for (; first != last; ++first) push_back(*first);
-    }
-
-    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
-    std::vector<Packed> rows;
 };
 
 // A route joins two castles; a route of kind "SEA" is a waterway.
@@ -91,36 +71,17 @@ struct ShiroConnectRow {
 // The routes in file order, packed as the castles are: a route network can hold millions, and
 // three views and the line make 56 bytes a row, twice the line the row comes from. Each row is
 // the address of a record of its line and its three texts in the store.
-class ShiroConnectTable {
+class ShiroConnectTable : public PackedRows<ShiroConnectTable, ShiroConnectRow, const char*> {
 public:
-    using value_type = ShiroConnectRow;
-    using Iterator = RowIterator<ShiroConnectTable, ShiroConnectRow>;
-
     ShiroConnectTable() = default;
-    // A table whose texts go into store, shared with other tables.
-    explicit ShiroConnectTable(std::shared_ptr<TextStore> store) : texts(std::move(store)) {}
-    ShiroConnectTable(std::initializer_list<ShiroConnectRow> rows) {
-        for (const ShiroConnectRow& row : rows) push_back(row);
-    }
-    ShiroConnectTable(const std::vector<ShiroConnectRow>& rows) {
-        for (const ShiroConnectRow& row : rows) push_back(row);
-    }
+    explicit ShiroConnectTable(std::shared_ptr<TextStore> store) : PackedRows(std::move(store)) {}
+    ShiroConnectTable(std::initializer_list<ShiroConnectRow> rows) { AddAll(rows); }
+    ShiroConnectTable(const std::vector<ShiroConnectRow>& rows) { AddAll(rows); }
 
     // Copies the row's texts; the row's views need not outlive the call.
     void push_back(const ShiroConnectRow& row);
-
     // A copy, const as the castles' are.
     const ShiroConnectRow operator[](std::size_t index) const;
-    std::size_t size() const { return rows.size(); }
-    bool empty() const { return rows.empty(); }
-    void reserve(std::size_t count) { rows.reserve(count); }
-    void clear() { rows.clear(); }
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, rows.size()); }
-
-private:
-    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
-    std::vector<const char*> rows;
 };
 
 struct TradingPartnerRow {

@@ -6,10 +6,11 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures 0)
 
-# Runs the tool with the arguments exactly as given; OUT and ERR receive its standard output and
-# error.
+# Runs the tool in the work folder with the arguments exactly as given; OUT and ERR receive its
+# standard output and error.
 function(run_tool_as_given name expected_status)
     execute_process(COMMAND ${EMULATOR} "${CHECK_TOOL}" ${ARGN}
+        WORKING_DIRECTORY "${WORK_DIR}"
         RESULT_VARIABLE status
         OUTPUT_FILE "${WORK_DIR}/${name}.out"
         ERROR_FILE "${WORK_DIR}/${name}.err")
@@ -123,36 +124,26 @@ if(leftovers)
     message(SEND_ERROR "temporary files left behind: ${leftovers}")
 endif()
 
-# The located formats, run in the work folder on the names of files copied there, so that the
-# scenario's name in their output is the same on every machine.
-function(run_tool_in_work_dir name expected_status)
-    execute_process(COMMAND ${EMULATOR} "${CHECK_TOOL}" ${ARGN}
-        WORKING_DIRECTORY "${WORK_DIR}"
-        RESULT_VARIABLE status
-        OUTPUT_FILE "${WORK_DIR}/${name}.out"
-        ERROR_FILE "${WORK_DIR}/${name}.err")
-    if(NOT status STREQUAL "${expected_status}")
-        message(SEND_ERROR "${name}: exit status ${status}, expected ${expected_status}")
-    endif()
-endfunction()
+# The located formats on the names of files copied into the work folder, where the tool runs,
+# so that the scenario's name in their output is the same on every machine.
 foreach(name findings findings-moved short-castle-line)
     configure_file("${DATA_DIR}/${name}.snr" "${WORK_DIR}/${name}.snr" COPYONLY)
 endforeach()
 
 # Every finding with its line, as JSON and as editor lines; -o still gets the whole report.
-run_tool_in_work_dir(findings-json 1 --format json -o located.txt findings.snr)
+run_tool(findings-json 1 --format json -o located.txt findings.snr)
 expect_same_bytes(findings-json "${WORK_DIR}/findings-json.out" "${DATA_DIR}/findings.expected.json")
 expect_same_bytes(findings-json "${WORK_DIR}/located.txt" "${DATA_DIR}/findings.expected.report")
 expect_empty(findings-json "${WORK_DIR}/findings-json.err")
-run_tool_in_work_dir(findings-gnu 1 --format gnu findings.snr)
+run_tool(findings-gnu 1 --format gnu findings.snr)
 expect_same_bytes(findings-gnu "${WORK_DIR}/findings-gnu.out" "${DATA_DIR}/findings.expected.gnu")
 expect_empty(findings-gnu "${WORK_DIR}/findings-gnu.err")
 
 # A failed run: a JSON document on standard output, or an editor line on standard error.
-run_tool_in_work_dir(short-castle-line-json 2 --format json short-castle-line.snr)
+run_tool(short-castle-line-json 2 --format json short-castle-line.snr)
 expect_same_bytes(short-castle-line-json "${WORK_DIR}/short-castle-line-json.out"
     "${DATA_DIR}/short-castle-line.expected.json")
-run_tool_in_work_dir(short-castle-line-gnu 2 --format gnu short-castle-line.snr)
+run_tool(short-castle-line-gnu 2 --format gnu short-castle-line.snr)
 expected_message(short-castle-line-gnu expected)
 expect_same_bytes(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.err" "${expected}")
 expect_empty(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.out")
@@ -160,10 +151,10 @@ expect_empty(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.out")
 # The baseline: the earlier run's findings are left out, though two lines were added above them,
 # and only the daimyo written once more is shown; with all of them excused the run is clean.
 configure_file("${DATA_DIR}/findings.expected.json" "${WORK_DIR}/baseline.json" COPYONLY)
-run_tool_in_work_dir(baseline-moved 1 --format gnu --baseline baseline.json findings-moved.snr)
+run_tool(baseline-moved 1 --format gnu --baseline baseline.json findings-moved.snr)
 expect_same_bytes(baseline-moved "${WORK_DIR}/baseline-moved.out"
     "${DATA_DIR}/findings-moved.expected.gnu")
-run_tool_in_work_dir(baseline-all 0 --format json --baseline baseline.json findings.snr)
+run_tool(baseline-all 0 --format json --baseline baseline.json findings.snr)
 file(READ "${WORK_DIR}/baseline-all.out" document)
 string(JSON status GET "${document}" status)
 string(JSON first LENGTH "${document}" sections 0 findings)
@@ -174,12 +165,12 @@ endif()
 # A baseline that is no such document, and --baseline without a located format: usage errors,
 # nothing on standard output.
 file(WRITE "${WORK_DIR}/baseline-not-json.json" "{\n")
-run_tool_in_work_dir(baseline-not-json 2 --format json --baseline baseline-not-json.json
+run_tool(baseline-not-json 2 --format json --baseline baseline-not-json.json
     findings.snr)
 expected_message(baseline-not-json expected)
 expect_same_bytes(baseline-not-json "${WORK_DIR}/baseline-not-json.err" "${expected}")
 expect_empty(baseline-not-json "${WORK_DIR}/baseline-not-json.out")
-run_tool_in_work_dir(baseline-with-text 2 --baseline baseline.json findings.snr)
+run_tool(baseline-with-text 2 --baseline baseline.json findings.snr)
 expect_empty(baseline-with-text "${WORK_DIR}/baseline-with-text.out")
 
 # Usage: a missing scenario argument and an unknown option are status 2; --help and --version 0.
