@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,9 +102,9 @@ TEST(ReferenceComparisonTest, BuildReportMatchesThePlainScansOnGeneratedScenario
     }
 }
 
-// The located findings are the report's entry lines, section by section, so that the JSON and
-// editor formats can never tell another story than check.txt.
-TEST(ReferenceComparisonTest, LocatedFindingsAreTheReportsEntryLines) {
+// The texts of the JSON document are the report's entry lines, section by section, so that the
+// located formats can never tell another story than check.txt.
+TEST(ReferenceComparisonTest, JsonFindingsAreTheReportsEntryLines) {
     const std::string routeGroupsNote = "他にも経路グループ同士が接続していない可能性があります。";
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         const ScenarioTables tables = GenerateScenario(seed);
@@ -116,6 +117,7 @@ TEST(ReferenceComparisonTest, LocatedFindingsAreTheReportsEntryLines) {
             continue;
         }
         const std::vector<std::string> pieces = Pieces(report.text);
+        const auto document = nlohmann::json::parse(FindingsJson("s.snr", std::move(located)));
         ASSERT_EQ(pieces.size(), kSectionCount + 1) << "seed " << seed;
         for (int section = 1; section <= kSectionCount; ++section) {
             std::vector<std::string> entries;
@@ -130,8 +132,9 @@ TEST(ReferenceComparisonTest, LocatedFindingsAreTheReportsEntryLines) {
                 }
             }
             std::vector<std::string> texts;
-            for (const LocatedFinding& finding : located.InSection(section)) {
-                texts.push_back(finding.text);
+            for (const auto& finding :
+                 document["sections"][static_cast<std::size_t>(section - 1)]["findings"]) {
+                texts.push_back(finding["text"].get<std::string>());
             }
             ASSERT_EQ(texts, entries) << "seed " << seed << ", section " << section;
         }
