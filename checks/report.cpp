@@ -34,7 +34,7 @@ void AppendTitleBlock(ReportText& report) {
 }
 
 ReportSection::ReportSection(ReportText& report, std::string_view heading)
-    : report(report), heading(heading) {
+    : report(report), section(report.located != nullptr ? SectionOfHeading(heading) : 0) {
     Append(report, kLineBreak);
     Append(report, kLineBreak);
     Append(report, heading);
@@ -60,8 +60,7 @@ void ReportSection::AddEntry(std::string_view id, std::string_view name, std::ui
 }
 
 void ReportSection::Locate(std::string_view entry, std::uint64_t line) {
-    if (report.located != nullptr)
-        report.located->Add(SectionOfHeading(heading), line, std::string(entry));
+    if (report.located != nullptr) report.located->Add(section, line, std::string(entry));
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {

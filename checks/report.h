@@ -43,7 +43,7 @@ private:
     void Locate(std::string_view entry, std::uint64_t line);
 
     ReportText& report;
-    std::string_view heading;
+    int section;  // its number among the located findings' sections, where they are collected
     bool found = false;
 };
 

@@ -117,8 +117,9 @@ void CheckShiroWithoutRoute(const ScenarioTables& tables, const RouteNetwork& ne
                             ReportText& report) {
     ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
     for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!network.HasEnd(shiro.shiroId))
+        if (!network.HasEnd(shiro.shiroId)) {
             section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
+        }
     }
     section.Finish();
 }

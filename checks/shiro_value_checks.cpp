@@ -35,8 +35,9 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
         RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
-        if (!waterwayEnds.Contains(shiro.shiroId))
+        if (!waterwayEnds.Contains(shiro.shiroId)) {
             section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
+        }
     }
     section.Finish();
 }

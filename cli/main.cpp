@@ -272,14 +272,23 @@ void ShowFailure(std::string_view description) {
     std::cerr << FailureMessage(EscapeUnprintable(description), "\n") << '\n';
 }
 
+// Reads the scenario, builds its report, also collecting the findings into located where that
+// is given, and writes the report to destination, if any, which the caller decides before the
+// scenario is read. Whether the report has findings.
+bool CheckScenario(const std::filesystem::path& scenarioPath,
+                   const std::optional<Destination>& destination, LocatedFindings* located) {
+    ReportText text;
+    text.located = located;
+    BuildReport(ReadScenario(scenarioPath), text);
+    if (destination) WriteReport(*destination, text);
+    return text.hasEntryLines;
+}
+
 int RunText(const std::filesystem::path& scenarioPath, const std::optional<std::string>& report) {
     try {
-        const Destination destination = FindDestination(report, scenarioPath);
-        ScenarioTables tables = ReadScenario(scenarioPath);
-        ReportText text;
-        BuildReport(tables, text);
-        WriteReport(destination, text);
-        return text.hasEntryLines ? kFindings : kNoFinding;
+        return CheckScenario(scenarioPath, FindDestination(report, scenarioPath), nullptr)
+                   ? kFindings
+                   : kNoFinding;
     } catch (const std::exception& error) {
         ShowFailure(DescribeFailure(error));
         return kFailure;
@@ -296,15 +305,9 @@ int RunLocated(Format format, const std::filesystem::path& scenarioPath,
     try {
         std::optional<Destination> destination;
         if (report) destination = FindDestination(report, scenarioPath);
-        ScenarioTables tables = ReadScenario(scenarioPath);
         LocatedFindings located;
-        ReportText text;
-        text.located = &located;
-        BuildReport(tables, text);
-        if (destination) WriteReport(*destination, text);
-        // The tables and the report go before the output is made.
-        tables = ScenarioTables{};
-        text = ReportText{};
+        // The tables and the report are gone before the output is made.
+        CheckScenario(scenarioPath, destination, &located);
         if (baseline) located = LeaveOutBaseline(located, *baseline);
         status = located.HasFindings() ? kFindings : kNoFinding;
         shown = format == Format::kJson ? FindingsJson(scenarioPath, std::move(located))
