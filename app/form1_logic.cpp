@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "checks/run_check.h"
+#include "output/run_check.h"
 
 namespace {
 

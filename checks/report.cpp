@@ -5,7 +5,7 @@
 #include "checks/bushou_checks.h"
 #include "checks/daimyou_checks.h"
 #include "checks/event_checks.h"
-#include "checks/located_findings.h"
+#include "output/located_findings.h"
 #include "checks/route_checks.h"
 #include "checks/shiro_value_checks.h"
 #include "checks/trade_checks.h"

@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
-#include "checks/located_baseline.h"
-#include "checks/located_findings.h"
+#include "output/located_baseline.h"
+#include "output/located_findings.h"
 #include "checks/report.h"
-#include "checks/report_file.h"
-#include "checks/run_check.h"
+#include "output/report_file.h"
+#include "output/run_check.h"
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
 #include "scenario/scenario_reader.h"

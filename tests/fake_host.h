@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/run_check.h"
+#include "output/run_check.h"
 #include "scenario/check_error.h"
 
 class FakeHost : public RunHost {

@@ -1,6 +1,6 @@
 // Located findings: the section names against the report and the README, the JSON and editor
 // formats of findings and failures, and the baseline.
-#include "checks/located_findings.h"
+#include "output/located_findings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "checks/located_baseline.h"
+#include "output/located_baseline.h"
 #include "checks/missing_tables.h"
 #include "checks/report.h"
 #include "scenario/check_error.h"

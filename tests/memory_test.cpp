@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "checks/run_check.h"
+#include "output/run_check.h"
 #include "scenario/line_reader.h"
 #include "scenario/scenario_reader.h"
 #include "tests/fake_host.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/located_findings.h"
+#include "output/located_findings.h"
 #include "checks/missing_tables.h"
 #include "checks/report.h"
 #include "scenario/check_error.h"

@@ -1,7 +1,7 @@
 // Replacing a report file: whatever happens during the write, even a signal or a file size
 // limit, the folder afterwards holds the earlier report byte for byte or the complete new one,
 // and nothing else, and the next write works.
-#include "checks/report_file.h"
+#include "output/report_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "checks/report_file_test_seam.h"
+#include "output/report_file_test_seam.h"
 #include "tests/fake_host.h"
 #include "tests/test_support.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "checks/missing_tables.h"
-#include "checks/report_file.h"
-#include "checks/report_file_test_seam.h"
+#include "output/report_file.h"
+#include "output/report_file_test_seam.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 #include "tests/reference_checks.h"

@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
-#include "checks/report_file.h"
-#include "checks/report_file_test_seam.h"
-#include "checks/run_check.h"
+#include "output/report_file.h"
+#include "output/report_file_test_seam.h"
+#include "output/run_check.h"
 #include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
 #include "tests/test_support.h"

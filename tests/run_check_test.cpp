@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "checks/report_file.h"
-#include "checks/run_check.h"
-#include "checks/viewer.h"
+#include "output/report_file.h"
+#include "output/run_check.h"
+#include "output/viewer.h"
 #include "scenario/check_error.h"
 #include "tests/clean_scenario.h"
 #include "tests/fake_host.h"

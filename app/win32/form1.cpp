@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/win32/resource.h"
-#include "checks/viewer.h"
+#include "output/viewer.h"
 
 namespace {
 

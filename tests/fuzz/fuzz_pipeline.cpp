@@ -10,7 +10,7 @@
 #include <string>
 
 #include "checks/report.h"
-#include "checks/report_file.h"
+#include "output/report_file.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/line_reader.h"

@@ -1,5 +1,5 @@
 // Form1 on the offscreen platform, with the dialog, the message boxes and the viewer faked.
-#include "app/form1.h"
+#include "app/qt/form1.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/window_environment.h"
+#include "app/qt/window_environment.h"
 #include "scenario/check_error.h"
 #include "tests/test_support.h"
 

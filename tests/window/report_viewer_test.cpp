@@ -1,5 +1,5 @@
 // The report viewer: a CP932 report decoded and shown read-only.
-#include "app/report_viewer.h"
+#include "app/qt/report_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>

@@ -1,12 +1,12 @@
 // The real desktop behind the window: Qt's dialogs, the executable's folder, the report viewer.
-#include "app/window_environment.h"
+#include "app/qt/window_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 
-#include "checks/viewer.h"
+#include "output/viewer.h"
 
 std::optional<QString> DesktopEnvironment::ChooseFile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

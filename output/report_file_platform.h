@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "checks/report_file_test_seam.h"
+#include "output/report_file_test_seam.h"
 
 // A new file for target, written in the same folder and put in target's place only by Commit.
 // Until then, and after any failure, target is as it was; the destructor removes what is left.

@@ -1,5 +1,5 @@
 // Starting the program that shows the report, as a process of its own that is not waited for.
-#include "checks/viewer.h"
+#include "output/viewer.h"
 
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"

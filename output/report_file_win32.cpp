@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "checks/report_file.h"
-#include "checks/report_file_platform.h"
+#include "output/report_file.h"
+#include "output/report_file_platform.h"
 #include "scenario/os_error.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/form1.h"
-#include "app/report_viewer.h"
+#include "app/qt/form1.h"
+#include "app/qt/report_viewer.h"
 
 int main(int argc, char** argv) {
     // Before the application, which cannot be made without a display.

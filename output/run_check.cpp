@@ -1,9 +1,9 @@
 // The check run: read the scenario, build the report, save it, show it; one failure path.
-#include "checks/run_check.h"
+#include "output/run_check.h"
 
 #include <new>
 
-#include "checks/report_file.h"
+#include "output/report_file.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 

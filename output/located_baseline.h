@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "checks/located_findings.h"
+#include "output/located_findings.h"
 
 // How many findings of each section and text a baseline holds. Lines are not kept: a finding
 // that moved to another line is still the same finding.

@@ -1,8 +1,8 @@
 // horomine-checker: the tool's window, from start to close.
 #include <QApplication>
 
-#include "app/form1.h"
-#include "app/window_environment.h"
+#include "app/qt/form1.h"
+#include "app/qt/window_environment.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -1,5 +1,5 @@
 // Form1, the tool's one window: the path box, browsing, dropping and the check button.
-#include "app/form1.h"
+#include "app/qt/form1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/window_environment.h"
+#include "app/qt/window_environment.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The report viewer of systems without Notepad: a CP932 report shown read-only in a window.
-#include "app/report_viewer.h"
+#include "app/qt/report_viewer.h"
 
 #include <QFontMetricsF>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/form1.h"
-#include "app/window_environment.h"
+#include "app/qt/form1.h"
+#include "app/qt/window_environment.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/os_error.h"

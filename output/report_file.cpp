@@ -1,7 +1,7 @@
 // Writing the report file: encoded in CP932, replaced only by a complete new file. The parts that
 // every platform shares; the files themselves are made in report_file_posix.cpp and
 // report_file_win32.cpp.
-#include "checks/report_file.h"
+#include "output/report_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <random>
 
-#include "checks/report_file_platform.h"
+#include "output/report_file_platform.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/os_error.h"

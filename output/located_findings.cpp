@@ -1,10 +1,10 @@
 // Located findings and their JSON and editor formats.
-#include "checks/located_findings.h"
+#include "output/located_findings.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "checks/run_check.h"
+#include "output/run_check.h"
 #include "scenario/check_error.h"
 #include "scenario/text.h"
 

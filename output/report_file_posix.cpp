@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "checks/report_file.h"
-#include "checks/report_file_platform.h"
+#include "output/report_file.h"
+#include "output/report_file_platform.h"
 #include "scenario/os_error.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A baseline read from an earlier run's JSON document, and the findings it excuses.
-#include "checks/located_baseline.h"
+#include "output/located_baseline.h"
 
 #include <cerrno>
 #include <cstdio>
