@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_scenarios.h"
-#include "checks/report.h"
+#include "checks/check_order.h"
 #include "scenario/scenario_reader.h"
 
 namespace {

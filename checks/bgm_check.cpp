@@ -4,7 +4,7 @@
 #include <string>
 
 void CheckBgm(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(report, "■BGM設定の不具合は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kBgm);
     if (tables.bgmCount > 1) {
         section.AddEntry("BGM設定が" + std::to_string(tables.bgmCount) + "回設定されています",
                          tables.secondBgmLine);

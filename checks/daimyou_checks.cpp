@@ -44,7 +44,7 @@ private:
 void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, "■城がない大名は次のとおりです。");
+    ReportSection section(report, SectionId::kDaimyouWithoutShiro);
     const auto owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
     for (const DaimyouRow& daimyou : tables.daimyouTable) {
         if (!owners.Contains(daimyou.daimyouId)) {
@@ -55,7 +55,7 @@ void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) 
 }
 
 void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(report, "■複数の大名に従属または臣従している大名は次のとおりです。");
+    ReportSection section(report, SectionId::kSeveralMasters);
     if (!tables.subordinationTies.empty()) {
         const SubordinateCounts counts(tables.subordinationTies);
         for (const DaimyouRow& daimyou : tables.daimyouTable) {
@@ -68,8 +68,7 @@ void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {
 }
 
 void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(
-        report, "■従属または臣従しているが、他の大名と不戦同盟関係にある大名は次のとおりです。");
+    ReportSection section(report, SectionId::kSubordinateInFusen);
     if (!tables.subordinationTies.empty() && !tables.fusenMembers.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
         const auto members = IdsOf(tables.fusenMembers);
@@ -83,8 +82,7 @@ void CheckSubordinateInFusen(const ScenarioTables& tables, ReportText& report) {
 }
 
 void CheckSubordinateAsMaster(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(
-        report, "■従属または臣従しているが、他の大名の主家になっている大名は次のとおりです。");
+    ReportSection section(report, SectionId::kSubordinateAsMaster);
     if (!tables.subordinationTies.empty()) {
         const SubordinateCounts subordinates(tables.subordinationTies);
         const auto masters = IdsOf(tables.subordinationTies, &SubordinationTie::masterId);

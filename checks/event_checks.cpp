@@ -56,10 +56,7 @@ std::string_view VariableName(std::string_view variable) {
 }  // namespace
 
 void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(
-        report,
-        "■代入・加算・比較を行う条件イベントで、演算式または変数が設定されていないもの"
-        "は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kMissingOperand);
     // Rows are unpacked only when their kind takes operands.
     for (std::size_t index = 0; index < tables.eventTable.size(); ++index) {
         if (!IsOneOf(tables.eventTable.Kind(index), kOperandKinds)) continue;
@@ -72,8 +69,7 @@ void CheckMissingOperand(const ScenarioTables& tables, ReportText& report) {
 }
 
 void CheckUnusedVariables(const ScenarioTables& tables, ReportText& report) {
-    ReportSection section(
-        report, "■条件イベントで、値がセットされているが使用されていない変数は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kUnusedVariables);
     section.AddFixedLine("　（完全ではないので参考程度にしてください）");
 
     // Whether a row uses a name depends on the name alone, not on the row that set it: every

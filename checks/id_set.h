@@ -56,9 +56,9 @@ protected:
 
 // The checks look ids up here instead of walking a table once per row. The ids stand in the
 // caller's table, each at a place numbered from 0 (a row, or a row and a side), read by
-// textAt(place); the set holds only the place where each id first stood: four bytes an id where
-// a view takes sixteen, which on the ends of a long route chain keeps the route checks within
-// their memory.
+// textAt(place); the set holds only the place where each id first stood, a 32-bit number where
+// a view would take a pointer and a length, which on the ends of a long route chain keeps the
+// route checks within their memory.
 template <typename TextAt>
 class IdSet : public IdSlots {
 public:

@@ -1,14 +1,7 @@
 // The report: its title block and the layout that every check section follows.
 #include "checks/report.h"
 
-#include "checks/bgm_check.h"
-#include "checks/bushou_checks.h"
-#include "checks/daimyou_checks.h"
-#include "checks/event_checks.h"
-#include "output/located_findings.h"
-#include "checks/route_checks.h"
-#include "checks/shiro_value_checks.h"
-#include "checks/trade_checks.h"
+#include "checks/findings.h"
 #include "scenario/move_to_larger.h"
 
 namespace {
@@ -33,11 +26,11 @@ void AppendTitleBlock(ReportText& report) {
     Append(report, asterisks);
 }
 
-ReportSection::ReportSection(ReportText& report, std::string_view heading)
-    : report(report), section(report.located != nullptr ? SectionOfHeading(heading) : 0) {
+ReportSection::ReportSection(ReportText& report, SectionId id)
+    : report(report), number(SectionOf(id).number) {
     Append(report, kLineBreak);
     Append(report, kLineBreak);
-    Append(report, heading);
+    Append(report, SectionOf(id).heading);
 }
 
 void ReportSection::AddEntry(std::string_view entry, std::uint64_t line) {
@@ -60,7 +53,7 @@ void ReportSection::AddEntry(std::string_view id, std::string_view name, std::ui
 }
 
 void ReportSection::Locate(std::string_view entry, std::uint64_t line) {
-    if (report.located != nullptr) report.located->Add(section, line, std::string(entry));
+    if (report.located != nullptr) report.located->Add(number, line, std::string(entry));
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {
@@ -70,24 +63,4 @@ void ReportSection::AddFixedLine(std::string_view line) {
 
 void ReportSection::Finish() {
     if (!found) AddFixedLine(kNothingFound);
-}
-
-void BuildReport(const ScenarioTables& tables, ReportText& report) {
-    AppendTitleBlock(report);
-    CheckDaimyouWithoutShiro(tables, report);
-    CheckSeveralMasters(tables, report);
-    CheckSubordinateInFusen(tables, report);
-    CheckSubordinateAsMaster(tables, report);
-    CheckTradePortWithoutPartner(tables, report);
-    CheckTradeShipsWithoutPort(tables, report);
-    CheckRoutes(tables, report);
-    CheckSeaBaseWithoutWaterway(tables, report);
-    CheckWarshipsWithoutWaterway(tables, report);
-    CheckInitialAboveMaximum(tables, report);
-    CheckMoreGunsThanAshigaru(tables, report);
-    CheckNegativeAge(tables, report);
-    CheckDeathBeforeBirth(tables, report);
-    CheckMissingOperand(tables, report);
-    CheckUnusedVariables(tables, report);
-    CheckBgm(tables, report);
 }

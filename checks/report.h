@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "scenario/scenario_tables.h"
+#include "checks/sections.h"
 
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kNothingFound = "（該当なし）";
@@ -27,7 +27,8 @@ void AppendTitleBlock(ReportText& report);
 // when Finish is reached without any.
 class ReportSection {
 public:
-    ReportSection(ReportText& report, std::string_view heading);
+    // Opens the section with its row's heading.
+    ReportSection(ReportText& report, SectionId id);
     ReportSection(const ReportSection&) = delete;
     ReportSection& operator=(const ReportSection&) = delete;
 
@@ -43,10 +44,6 @@ private:
     void Locate(std::string_view entry, std::uint64_t line);
 
     ReportText& report;
-    int section;  // its number among the located findings' sections, where they are collected
+    int number;  // the section's number, under which its findings are collected
     bool found = false;
 };
-
-// Appends the title block and the twenty check sections for the tables, in the report's order.
-// Fails the run when a check needs rows the scenario has none of.
-void BuildReport(const ScenarioTables& tables, ReportText& report);

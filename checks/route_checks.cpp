@@ -115,7 +115,7 @@ std::string_view FindShiroName(const ShiroTable& shiroTable, std::string_view sh
 
 void CheckShiroWithoutRoute(const ScenarioTables& tables, const RouteNetwork& network,
                             ReportText& report) {
-    ReportSection section(report, "■経路が設定されていない城は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kShiroWithoutRoute);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!network.HasEnd(shiro.shiroId)) {
             section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
@@ -126,7 +126,7 @@ void CheckShiroWithoutRoute(const ScenarioTables& tables, const RouteNetwork& ne
 
 void CheckRouteGroups(const ScenarioTables& tables, RouteNetwork& network, ReportText& report) {
     const ShiroConnectTable& routes = tables.shiroConnectTable;
-    ReportSection section(report, "■経路グループが接続されていない内容は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kRouteGroups);
     RouteMarks marks(routes.size(), false);
     marks[0] = true;
     network.MarkRouteGroup(routes[0].shiroA, marks);

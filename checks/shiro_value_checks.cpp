@@ -27,10 +27,10 @@ IdSet<RouteEndAt> WaterwayEnds(const ShiroConnectTable& routes) {
 
 // Lists the castles that pass the first test (needsWaterway) and have no waterway.
 template <typename NeedsWaterway>
-void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string_view heading,
+void CheckWaterway(const ScenarioTables& tables, ReportText& report, SectionId id,
                    NeedsWaterway needsWaterway) {
     RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, heading);
+    ReportSection section(report, id);
     const auto waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!needsWaterway(shiro)) continue;
@@ -43,38 +43,34 @@ void CheckWaterway(const ScenarioTables& tables, ReportText& report, std::string
 }
 
 struct InitialAboveMaximum {
-    std::string_view heading;
+    SectionId id;
     std::int32_t ShiroRow::*initial;
     std::int32_t ShiroRow::*maximum;
 };
 
 constexpr InitialAboveMaximum kInitialAboveMaximum[] = {
-    {"■初期規模が最大規模より大きい城は次のとおりです｡ ", &ShiroRow::initialScale,
-     &ShiroRow::maxScale},
-    {"■初期石高が最大石高より大きい城は次のとおりです｡ ", &ShiroRow::initialKokudaka,
-     &ShiroRow::maxKokudaka},
-    {"■初期経済が最大経済より大きい城は次のとおりです｡ ", &ShiroRow::initialEconomy,
-     &ShiroRow::maxEconomy},
-    {"■初期鉱山が最大鉱山より大きい城は次のとおりです｡ ", &ShiroRow::initialMine,
-     &ShiroRow::maxMine},
+    {SectionId::kScaleAboveMaximum, &ShiroRow::initialScale, &ShiroRow::maxScale},
+    {SectionId::kKokudakaAboveMaximum, &ShiroRow::initialKokudaka, &ShiroRow::maxKokudaka},
+    {SectionId::kEconomyAboveMaximum, &ShiroRow::initialEconomy, &ShiroRow::maxEconomy},
+    {SectionId::kMineAboveMaximum, &ShiroRow::initialMine, &ShiroRow::maxMine},
 };
 
 }  // namespace
 
 void CheckSeaBaseWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
-    CheckWaterway(tables, report, "■水路がないが海上拠点とされている城は次のとおりです｡ ",
+    CheckWaterway(tables, report, SectionId::kSeaBaseWithoutWaterway,
                   [](const ShiroRow& shiro) { return shiro.isSeaBase; });
 }
 
 void CheckWarshipsWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
-    CheckWaterway(tables, report, "■水路がないが軍船が設定されている城は次のとおりです｡ ",
+    CheckWaterway(tables, report, SectionId::kWarshipsWithoutWaterway,
                   [](const ShiroRow& shiro) { return shiro.warships > 0; });
 }
 
 void CheckInitialAboveMaximum(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.shiroTable, kNoShiroLine);
     for (const InitialAboveMaximum& check : kInitialAboveMaximum) {
-        ReportSection section(report, check.heading);
+        ReportSection section(report, check.id);
         for (const ShiroRow& shiro : tables.shiroTable) {
             if (shiro.*check.initial > shiro.*check.maximum) {
                 section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);

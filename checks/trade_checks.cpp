@@ -6,7 +6,7 @@
 
 void CheckTradePortWithoutPartner(const ScenarioTables& tables, ReportText& report) {
     if (!tables.tradingPortList.empty()) RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, "■交易先が設定されていない貿易港は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kTradePortWithoutPartner);
     // Without TradingPort entries no castle is examined, whatever its flags say.
     if (!tables.tradingPortList.empty()) {
         const auto ports = IdsOf(tables.tradingPortList);
@@ -21,7 +21,7 @@ void CheckTradePortWithoutPartner(const ScenarioTables& tables, ReportText& repo
 
 void CheckTradeShipsWithoutPort(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, "■貿易港ではないが交易船が設定されている城は次のとおりです｡ ");
+    ReportSection section(report, SectionId::kTradeShipsWithoutPort);
     for (const ShiroRow& shiro : tables.shiroTable) {
         if (!shiro.isTradePort && shiro.tradeShips > 0) {
             section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "checks/check_order.h"
 #include "output/located_baseline.h"
 #include "output/located_findings.h"
-#include "checks/report.h"
 #include "output/report_file.h"
 #include "output/run_check.h"
 #include "scenario/check_error.h"

@@ -1,56 +1,14 @@
-// Located findings: every entry line of the report with the scenario line it reports, and the
-// two formats that show them to editors and scripts.
+// The two formats that show the located findings to editors and scripts, and how a run that
+// found nothing because it failed is told in them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-inline constexpr int kSectionCount = 20;
-
-// A check section as the located formats name it.
-struct SectionName {
-    std::string_view heading;  // the heading line exactly as the report writes it
-    std::string_view title;    // the short title of the README's list of the checks
-};
-
-// The twenty sections in report order: section n is kSectionNames[n - 1].
-extern const std::array<SectionName, kSectionCount> kSectionNames;
-
-// The number of the section with the heading; throws CheckError for a heading of no section.
-int SectionOfHeading(std::string_view heading);
-
-// One entry line of the report. The fixed lines of a section (the "（該当なし）" line, the note
-// under the variable-use heading, the line after the route-group finding) are no findings.
-struct LocatedFinding {
-    int section = 0;         // 1 to kSectionCount
-    std::uint64_t line = 0;  // the scenario line of the row it reports, counted from 1
-    std::string text;        // the entry line exactly as in the report, its TAB kept
-    bool operator==(const LocatedFinding&) const = default;
-};
-
-// The findings of one run in report order: by section, and within a section in the order its
-// check found them, whatever order they are added in.
-class LocatedFindings {
-public:
-    // Throws CheckError when section is not a section number.
-    void Add(int section, std::uint64_t line, std::string text);
-    const std::vector<LocatedFinding>& All() const { return findings; }
-    std::span<const LocatedFinding> InSection(int section) const;
-    bool HasFindings() const { return !findings.empty(); }
-    // Hands the findings over, in report order, and is left empty.
-    std::vector<LocatedFinding> Release() { return std::move(findings); }
-
-private:
-    std::vector<LocatedFinding> findings;
-};
+#include "checks/findings.h"
 
 // How a run ended that found nothing because it failed.
 struct RunFailure {

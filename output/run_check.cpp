@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "checks/check_order.h"
 #include "output/report_file.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"

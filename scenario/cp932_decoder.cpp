@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
 #include "scenario/cp932_table.h"
 
@@ -64,13 +65,12 @@ const Utf8Tables& Tables() {
 // The number of bytes at the start of bytes that are ASCII (below 0x80): CP932 and UTF-8 alike
 // hold them unchanged.
 std::size_t AsciiPrefixLength(std::string_view bytes) {
-    // Eight bytes at a time: a word without any high bit holds ASCII only.
+    // Eight bytes at a time: a word without any high bit holds ASCII only, and in one with a
+    // high bit the first marked byte ends the prefix.
     std::size_t i = 0;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if ((word & kHighBits) != 0) break;
+        const std::uint64_t high = byte_scan::Load(bytes.data() + i) & byte_scan::kHighBits;
+        if (high != 0) return i + byte_scan::FirstMarked(high);
     }
     while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     return i;
@@ -92,7 +92,7 @@ std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::str
     const std::size_t room = bytes.size() + bytes.size() / 2 + 8;
     // The old text of out is not kept: a buffer too small is let go before the new one is made.
     // Grown in place it would copy the old text and, by the string's own rule, take twice its
-    // old size (100 MB for a line of 50 MB instead of 75).
+    // old size instead of the room the new text needs.
     if (out.capacity() < room) std::string().swap(out);
     out.resize(room);
     std::size_t put = 0;

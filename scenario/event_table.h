@@ -32,13 +32,13 @@ struct EventRow {
 };
 
 // The event rows in file order. A scenario has many more event rows than any other kind, and
-// twelve views make 192 bytes a row, several times the line the row comes from: so each row
-// is packed into a record of its own, its texts that are not empty one after another behind
-// their lengths. The event's name and title (the same on every row of the event) are kept once
-// and named by number, and so is the kind (one of a few), by its number among the store's
-// shared texts. The texts of a row that together pass a quarter block are kept by the store
-// instead, and the record holds their addresses. Reading a row unpacks it into an EventRow whose
-// views stay valid as long as the table and its copies.
+// an EventRow of twelve views is several times the line it comes from: so each row is packed
+// into a record of its own, its texts that are not empty one after another behind their
+// lengths. The event's name and title (the same on every row of the event) are kept once and
+// named by number, and so is the kind (one of a few), by its number among the store's shared
+// texts. The texts of a row that together pass a quarter block are kept by the store instead,
+// and the record holds their addresses. Reading a row unpacks it into an EventRow whose views
+// stay valid as long as the table and its copies.
 class EventTable : public PackedRows<EventTable, EventRow, const char*> {
 public:
     EventTable() = default;

@@ -42,11 +42,12 @@ struct PackedShiroRow {
     char values[kValuesSize];
 };
 
-// The castles in file order. A scenario may hold a great many, and three views and twelve
-// values make 96 bytes a row: so each row keeps its values and the address of a record of its
-// line and its three texts, packed one after another behind their lengths in the store (kept
-// apart when long, as in the event table). Reading a row unpacks it into a ShiroRow whose views
-// stay valid as long as the table and its copies.
+// The castles in file order. A scenario may hold a great many, and a ShiroRow of three views,
+// twelve values and the line is larger than most of the lines it comes from: so each row keeps
+// its values and the address of a record of its line and its three texts, packed one after
+// another behind their lengths in the store (kept apart when long, as in the event table).
+// Reading a row unpacks it into a ShiroRow whose views stay valid as long as the table and its
+// copies.
 class ShiroTable : public PackedRows<ShiroTable, ShiroRow, PackedShiroRow> {
 public:
     ShiroTable() = default;
@@ -69,8 +70,8 @@ struct ShiroConnectRow {
 };
 
 // The routes in file order, packed as the castles are: a route network can hold millions, and
-// three views and the line make 56 bytes a row, twice the line the row comes from. Each row is
-// the address of a record of its line and its three texts in the store.
+// a ShiroConnectRow of three views and the line is larger than the line it comes from. Each row
+// is the address of a record of its line and its three texts in the store.
 class ShiroConnectTable : public PackedRows<ShiroConnectTable, ShiroConnectRow, const char*> {
 public:
     ShiroConnectTable() = default;

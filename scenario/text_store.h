@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-// Copies texts into blocks of a megabyte and hands out views of the copies, which stay valid as
-// long as the store. A row then holds views instead of strings of its own: no allocation per
-// field, and no heap header and spare capacity per text.
+// Copies texts into blocks of kBlockSize bytes and hands out views of the copies, which stay
+// valid as long as the store. A row then holds views instead of strings of its own: no
+// allocation per field, and no heap header and spare capacity per text.
 class TextStore {
 public:
     // The size of a block; a text longer than a quarter of it gets a block of its own.

@@ -10,8 +10,9 @@
 // The castle ids of the TradingPort section: fields 1 onward of each line, every "&+" removed,
 // then trimmed; empty entries included. A line of a hundred million commas is a hundred million
 // entries, so each entry is its length (one byte below 128) and its text in one stream of bytes:
-// at most the size of the field and its comma, where a view would take sixteen bytes. Every
-// 64th entry's place is noted, so that reading entry i skips at most 63 others.
+// at most the size of the field and its comma, where a view would take a pointer and a length.
+// The place of every kMarkEvery-th entry is noted, so that reading an entry skips fewer than
+// kMarkEvery others.
 class TradingPortList {
 public:
     class Iterator {
@@ -50,6 +51,6 @@ private:
 
     // std::vector keeps its buffer when the list is moved, so views stay valid across a move.
     std::vector<char> bytes;
-    std::vector<std::size_t> marks;  // the offset of entries 0, 64, 128, ...
+    std::vector<std::size_t> marks;  // the offset of every kMarkEvery-th entry, from the first
     std::size_t count = 0;
 };

@@ -87,6 +87,20 @@ TEST(Cp932Decoder, LongTextGrowsTheOutput) {
     EXPECT_EQ(out, expected);
 }
 
+// ASCII is copied eight bytes at a time: the first byte of 0x80 or above ends the copy at any
+// place in a word, and a byte that is no character is reported at its own offset.
+TEST(Cp932Decoder, CharacterAfterAsciiAtEveryPlaceOfAWord) {
+    Cp932Decoder decoder;
+    for (std::size_t before = 0; before < 24; ++before) {
+        SCOPED_TRACE(before);
+        const std::string ascii(before, 'a');
+        std::string out;
+        EXPECT_EQ(decoder.Decode(ascii + "\x82\xA0" + ascii, out), std::nullopt);
+        EXPECT_EQ(out, ascii + "あ" + ascii);
+        EXPECT_EQ(decoder.Decode(ascii + "\x80" + ascii, out), std::optional<std::size_t>(before));
+    }
+}
+
 TEST(Cp932Decoder, RejectsBytesThatAreNotCp932AtTheirOffset) {
     const FailureCase kCases[] = {
         {"lone 0x80", "\x80", 0},

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "checks/report.h"
+#include "checks/check_order.h"
 #include "scenario/scenario_reader.h"
 #include "tests/reference_checks.h"
 #include "tests/test_support.h"

@@ -1,5 +1,5 @@
-// Located findings: the section names against the report and the README, the JSON and editor
-// formats of findings and failures, and the baseline.
+// Located findings: the section titles against the README, the JSON and editor formats of
+// findings and failures, and the baseline.
 #include "output/located_findings.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +8,14 @@
 #include <fstream>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
-#include "output/located_baseline.h"
+#include "checks/check_order.h"
 #include "checks/missing_tables.h"
-#include "checks/report.h"
+#include "output/located_baseline.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/text.h"
-#include "tests/check_test_support.h"
-#include "tests/clean_scenario.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -53,29 +52,14 @@ RunFailure RunFailureOf(const std::exception_ptr& error) {
     }
 }
 
-TEST(LocatedFindingsTest, HeadingsAreThoseTheReportWrites) {
-    const Check report = [](const ScenarioTables& tables, ReportText& sections) {
-        ReportText full;
-        BuildReport(tables, full);
-        // The title block holds no empty line; the first one opens section 1.
-        sections.text = full.text.substr(full.text.find("\r\n\r\n"));
-    };
-    const std::vector<Section> sections = SectionsOf(report, ReadScenarioBytes(kCleanScenario));
-    ASSERT_EQ(sections.size(), kSectionNames.size());
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(sections[i].heading, kSectionNames[i].heading);
-    }
-}
-
 TEST(LocatedFindingsTest, TitlesAreTheReadmesListOfChecks) {
     std::ifstream readme(std::filesystem::path(TEST_DATA_DIR) / ".." / ".." / "README.md");
     ASSERT_TRUE(readme);
     std::vector<std::string> items;
     for (std::string line; std::getline(readme, line);) items.push_back(line);
-    for (std::size_t i = 0; i < kSectionNames.size(); ++i) {
+    for (const SectionRow& section : kSections) {
         // The list's item, up to any remark in brackets that is no part of the title.
-        const std::string item = std::to_string(i + 1) + ". " + std::string(kSectionNames[i].title);
+        const std::string item = std::to_string(section.number) + ". " + std::string(section.title);
         SCOPED_TRACE(item);
         EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const std::string& line) {
             return line == item || line.starts_with(item + "（");
@@ -102,13 +86,7 @@ TEST(LocatedFindingsTest, KeepsReportOrderAndRejectsNumbersOfNoSection) {
     LocatedFindings more;
     for (int section : {0, 21}) {
         SCOPED_TRACE(section);
-        try {
-            more.Add(section, 1, "x");
-            ADD_FAILURE() << "no error";
-        } catch (const CheckError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "指摘の項目番号" + std::to_string(section) + "は1から20の範囲にありません。");
-        }
+        EXPECT_THROW(more.Add(section, 1, "x"), std::logic_error);
     }
     EXPECT_FALSE(more.HasFindings());
 }
@@ -138,10 +116,9 @@ TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
         } else if (number == 20) {
             findings = Json::array({{{"line", 3}, {"text", "BGM設定が2回設定されています"}}});
         }
-        sections.push_back(
-            {{"number", number},
-             {"heading", kSectionNames[static_cast<std::size_t>(number - 1)].heading},
-             {"findings", findings}});
+        sections.push_back({{"number", number},
+                            {"heading", kSections[static_cast<std::size_t>(number - 1)].heading},
+                            {"findings", findings}});
     }
     expected["sections"] = sections;
     // Ordered objects compare key by key in order, so the keys' order is held too.

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "output/located_findings.h"
+#include "checks/check_order.h"
 #include "checks/missing_tables.h"
-#include "checks/report.h"
+#include "output/located_findings.h"
 #include "scenario/check_error.h"
 #include "tests/reference_checks.h"
 #include "tests/scenario_generator.h"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "checks/check_order.h"
 #include "checks/missing_tables.h"
 #include "output/report_file.h"
 #include "output/report_file_test_seam.h"
@@ -30,28 +31,31 @@ TEST(ReportTest, SectionsFollowTheCommonLayout) {
     ReportText report;
     AppendTitleBlock(report);
     {
-        ReportSection section(report, "■見出し一｡ ");
+        ReportSection section(report, SectionId::kDaimyouWithoutShiro);
         section.Finish();
     }
     EXPECT_FALSE(report.hasEntryLines);
     {
-        ReportSection section(report, "■見出し二。");
+        ReportSection section(report, SectionId::kUnusedVariables);
         section.AddFixedLine("　（注記）");
         section.Finish();
     }
     EXPECT_FALSE(report.hasEntryLines) << "a fixed line is no finding";
     {
-        ReportSection section(report, "■見出し三｡ ");
+        ReportSection section(report, SectionId::kMoreGunsThanAshigaru);
         section.AddEntry("S01\t 城一", 3);
         section.AddEntry("S02\t城二", 4);
         section.AddEntry("S01\t 城一", 5);
         section.Finish();
     }
     EXPECT_TRUE(report.hasEntryLines);
-    EXPECT_EQ(report.text, kTitleBlock +
-                               "\r\n\r\n■見出し一｡ \r\n（該当なし）"
-                               "\r\n\r\n■見出し二。\r\n　（注記）\r\n（該当なし）"
-                               "\r\n\r\n■見出し三｡ \r\nS01\t 城一\r\nS02\t城二\r\nS01\t 城一");
+    EXPECT_EQ(report.text,
+              kTitleBlock +
+                  "\r\n\r\n■城がない大名は次のとおりです。\r\n（該当なし）"
+                  "\r\n\r\n■条件イベントで、値がセットされているが使用されていない変数は次のとおり"
+                  "です｡ \r\n　（注記）\r\n（該当なし）"
+                  "\r\n\r\n■鉄砲数が足軽数より多い武将は次のとおりです｡\r\nS01\t 城一\r\nS02\t城二"
+                  "\r\nS01\t 城一");
 }
 
 TEST(ReportTest, FileBytesAreCp932WithOneFinalLineBreak) {

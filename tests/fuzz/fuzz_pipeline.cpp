@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "checks/report.h"
+#include "checks/check_order.h"
 #include "output/report_file.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
