@@ -1,14 +1,10 @@
 // A baseline read from an earlier run's JSON document, and the findings it excuses.
 #include "output/located_baseline.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "scenario/check_error.h"
-#include "scenario/line_reader.h"
-#include "scenario/os_error.h"
+#include "scenario/file_reading.h"
 #include "scenario/text.h"
 
 namespace {
@@ -118,25 +114,7 @@ Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file
 }
 
 Baseline ReadBaseline(const std::filesystem::path& file) {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(OpenForReading(file), std::fclose);
-    if (!stream) {
-        throw CheckError("ベースライン「" + PathText(file) + "」を開けません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    while (true) {
-        errno = 0;
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, stream.get());
-        bytes.append(buffer, count);
-        if (count < sizeof buffer) break;
-    }
-    if (std::ferror(stream.get())) {
-        throw CheckError("ベースライン「" + PathText(file) + "」を読み込めません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    return ParseBaseline(bytes, file);
+    return ParseBaseline(ReadWholeFile(file, "ベースライン"), file);
 }
 
 LocatedFindings LeaveOutBaseline(const LocatedFindings& findings, const Baseline& baseline) {
