@@ -1,43 +1,74 @@
 // A baseline read from an earlier run's JSON document, and the findings it excuses.
 #include "output/located_baseline.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "scenario/check_error.h"
-#include "scenario/line_reader.h"
-#include "scenario/os_error.h"
+#include "scenario/file_reading.h"
 #include "scenario/text.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-// Reads a document through without building it, only to find where it stops being JSON: the
-// parser's own error is an English text without a place that a user could look at.
-class SyntaxCheck : public nlohmann::json_sax<Json> {
+// Builds the document from the parser's events and keeps the byte where the text stops being
+// JSON: the library's own parse has the place for a syntax error but none for a number beyond a
+// double's range, and its English text is no message for a user.
+class DocumentBuilder : public nlohmann::json_sax<Json> {
 public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&,
-                     const Json::exception&) override {
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& name) override {
+        lastKey = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception&) override {
         errorByte = position;
         return false;
     }
 
+    Json document;
     std::size_t errorByte = 0;
+
+private:
+    // Puts value where the parser is: the document itself, the next element of the innermost
+    // open array, or the innermost open object's value of the last key.
+    Json& Place(Json value) {
+        if (open.empty()) return document = std::move(value);
+        Json& parent = *open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return parent.back();
+        }
+        return parent[lastKey] = std::move(value);
+    }
+    bool Add(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+    // An array's elements may move as it grows, but an open container is the last of its own.
+    bool Open(Json container) {
+        open.push_back(&Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+
+    std::vector<Json*> open;
+    std::string lastKey;
 };
 
 std::size_t Slot(int section) { return static_cast<std::size_t>(section - 1); }
@@ -96,12 +127,12 @@ std::size_t Baseline::Count(int section, std::string_view text) const {
 
 Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file) {
     if (bytes.empty()) Reject(file, "ファイルが空です。");
-    SyntaxCheck check;
-    if (!Json::sax_parse(bytes, &check)) {
-        Reject(file, std::to_string(check.errorByte) + "バイト目で JSON として読めなくなります。");
+    DocumentBuilder builder;
+    if (!Json::sax_parse(bytes, &builder)) {
+        Reject(file,
+               std::to_string(builder.errorByte) + "バイト目で JSON として読めなくなります。");
     }
-    // The text is JSON, so this parse meets no syntax error.
-    const Json document = Json::parse(bytes);
+    const Json& document = builder.document;
     if (!document.is_object()) Reject(file, "JSON のオブジェクトではありません。");
     const auto sections = document.find("sections");
     if (sections == document.end() || !sections->is_array()) {
@@ -118,25 +149,7 @@ Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file
 }
 
 Baseline ReadBaseline(const std::filesystem::path& file) {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(OpenForReading(file), std::fclose);
-    if (!stream) {
-        throw CheckError("ベースライン「" + PathText(file) + "」を開けません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    while (true) {
-        errno = 0;
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, stream.get());
-        bytes.append(buffer, count);
-        if (count < sizeof buffer) break;
-    }
-    if (std::ferror(stream.get())) {
-        throw CheckError("ベースライン「" + PathText(file) + "」を読み込めません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    return ParseBaseline(bytes, file);
+    return ParseBaseline(ReadWholeFile(file, "ベースライン"), file);
 }
 
 LocatedFindings LeaveOutBaseline(const LocatedFindings& findings, const Baseline& baseline) {

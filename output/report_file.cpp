@@ -3,7 +3,6 @@
 // report_file_win32.cpp.
 #include "output/report_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -21,8 +20,6 @@ namespace {
 // Large enough that writing costs no more than in one piece, small enough to be no matter
 // beside the report's own text.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
-
-std::optional<ReportWriteSeam> activeSeam;
 
 using PieceSink = std::function<void(std::string_view)>;
 
@@ -64,28 +61,25 @@ void ProduceReport(const ReportText& report, ReportEncoding encoding, const Piec
     sink(kLineBreak);
 }
 
+// The steps as the system takes them, each the replacement file's own.
+class SystemSteps final : public ReplaceSteps {
+public:
+    void Create(ReplacementFile& file) override {
+        file.Create(ReplacementFile::Temporary::kUnnamedWherePossible);
+    }
+    void Write(ReplacementFile& file, std::string_view bytes) override { file.Write(bytes); }
+    void Flush(ReplacementFile& file) override { file.Flush(); }
+    void Rename(ReplacementFile& file) override { file.Rename(); }
+};
+
 // Writes what produce hands over into a replacement for path, then puts it in path's place.
-void ReplaceWith(const std::filesystem::path& path,
+void ReplaceWith(const std::filesystem::path& path, ReplaceSteps& steps,
                  const std::function<void(const PieceSink&)>& produce) {
     ReplacementFile file(path);
-    std::size_t written = 0;
-    bool first = true;
-    produce([&](std::string_view bytes) {
-        const ReportWriteSeam* seam = ActiveSeam();
-        if (seam && seam->fault && seam->fault->step == WriteFault::kWrite) {
-            std::size_t room = seam->fault->bytesBeforeFailure -
-                               std::min(written, seam->fault->bytesBeforeFailure);
-            if (bytes.size() > room) {
-                file.Write(bytes.substr(0, room));
-                FailToWrite(path, seam->fault->error);
-            }
-        }
-        file.Write(bytes);
-        written += bytes.size();
-        if (first && seam && seam->afterFirstPiece) seam->afterFirstPiece();
-        first = false;
-    });
-    file.Commit();
+    steps.Create(file);
+    produce([&](std::string_view bytes) { steps.Write(file, bytes); });
+    steps.Flush(file);
+    steps.Rename(file);
 }
 
 }  // namespace
@@ -121,16 +115,10 @@ std::string TemporaryName() {
     return name;
 }
 
-const ReportWriteSeam* ActiveSeam() { return activeSeam ? &*activeSeam : nullptr; }
-
-void MeetFault(WriteFault::Step step, const std::filesystem::path& target) {
-    if (activeSeam && activeSeam->fault && activeSeam->fault->step == step) {
-        FailToWrite(target, activeSeam->fault->error);
-    }
+ReplaceSteps& SystemReplaceSteps() {
+    static SystemSteps steps;
+    return steps;
 }
-
-ScopedReportWriteSeam::ScopedReportWriteSeam(ReportWriteSeam seam) { activeSeam = std::move(seam); }
-ScopedReportWriteSeam::~ScopedReportWriteSeam() { activeSeam.reset(); }
 
 std::size_t ReportPieceSize() { return kPieceSize; }
 
@@ -157,13 +145,16 @@ std::string EncodeReport(const ReportText& report) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    ReplaceWith(path, [&](const PieceSink& sink) { sink(bytes); });
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         ReplaceSteps& steps) {
+    ReplaceWith(path, steps, [&](const PieceSink& sink) { sink(bytes); });
 }
 
-void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report) {
-    ReplaceWith(
-        path, [&](const PieceSink& sink) { ProduceReport(report, ReportEncoding::kCp932, sink); });
+void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
+                           ReplaceSteps& steps) {
+    ReplaceWith(path, steps, [&](const PieceSink& sink) {
+        ProduceReport(report, ReportEncoding::kCp932, sink);
+    });
 }
 
 void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checks/report.h"
+#include "output/report_file_steps.h"
 
 // check.txt in the given folder.
 std::filesystem::path ReportPath(const std::filesystem::path& programFolder);
@@ -28,13 +29,15 @@ std::string EncodeReport(const ReportText& report);
 // after the rename. A symbolic link at path is replaced, not followed; a device, pipe or socket
 // there is not replaced at all, and neither is a file without any write permission (as Windows
 // refuses to replace a read-only file, and root could replace anything). Throws CheckError with
-// the reason.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// the reason. The steps that can fail are taken by steps: the system's own, but in tests.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         ReplaceSteps& steps = SystemReplaceSteps());
 
 // WriteFileAtomically with the report's CP932 bytes, encoded piece by piece as they are written
 // so that no whole second copy of the report is held. A character that CP932 lacks fails the
 // write before the rename, so the earlier file stays.
-void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report);
+void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
+                           ReplaceSteps& steps = SystemReplaceSteps());
 
 // Writes the report's bytes into an open descriptor such as standard output, piece by piece. In
 // CP932 the whole text is checked first, so a character that CP932 lacks fails before any byte is

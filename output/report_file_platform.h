@@ -1,5 +1,5 @@
 // Between the shared part of the report file and each platform's part: the replacement file that
-// each platform makes and renames in its own way, and the seam both parts meet.
+// each platform makes and renames in its own way, in the steps of report_file_steps.h.
 #pragma once
 
 #include <filesystem>
@@ -8,20 +8,28 @@
 #include <string_view>
 #include <system_error>
 
-#include "output/report_file_test_seam.h"
-
-// A new file for target, written in the same folder and put in target's place only by Commit.
-// Until then, and after any failure, target is as it was; the destructor removes what is left.
+// A new file for target, written in the same folder and put in target's place by Create, Write
+// (any number of times), Flush and Rename, in that order. Until Rename, and after any failure,
+// target is as it was; the destructor removes what is left.
 class ReplacementFile {
 public:
+    // Fails when the file at target is one that a report does not replace.
     explicit ReplacementFile(const std::filesystem::path& target);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // kNamed gives the temporary its name from the start, as where the file system has no
+    // unnamed files; on Windows it always has one.
+    enum class Temporary { kUnnamedWherePossible, kNamed };
+    void Create(Temporary temporary);
     void Write(std::string_view bytes);
-    // Flushes the file and renames it over target, with target's attributes.
-    void Commit();
+    // Flushes the file to the drive and closes it.
+    void Flush();
+    // Renames the file over target, with target's attributes.
+    void Rename();
+
+    const std::filesystem::path& Target() const;
 
 private:
     struct State;
@@ -57,9 +65,3 @@ void CheckReplaceable(const std::filesystem::path& target,
 // A short name for a temporary file that no other file is likely to have:
 // ".hc-1a2b3c4d5e6f7a8b.tmp".
 std::string TemporaryName();
-
-// The seam of the tests, or none.
-const ReportWriteSeam* ActiveSeam();
-
-// Throws the seam's fault when it belongs to this step of writing target.
-void MeetFault(WriteFault::Step step, const std::filesystem::path& target);

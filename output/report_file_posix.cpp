@@ -136,6 +136,8 @@ std::filesystem::file_status StatusOf(const struct stat& status) {
 struct ReplacementFile::State {
     std::filesystem::path target;
     std::string name;  // target's name in its folder
+    struct stat existing = {};
+    bool exists = false;
     int folder = -1;
     bool folderFlushable = true;  // opened for reading, not only as a path
     int descriptor = -1;
@@ -172,8 +174,6 @@ struct ReplacementFile::State {
 
     // An unnamed file in the folder; false where the file system has none.
     bool CreateUnnamed() {
-        const ReportWriteSeam* seam = ActiveSeam();
-        if (seam && seam->withoutUnnamedFiles) return false;
         descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor >= 0) return true;
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
@@ -220,7 +220,7 @@ struct ReplacementFile::State {
     }
 
     // The replaced file's owner, group and permission bits, as far as the process may set them.
-    void KeepAttributes(const struct stat& existing) {
+    void KeepAttributes() {
         if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
             if (errno != EPERM) FailToWrite(target, LastOsError());
             // The group alone may still be ours to give.
@@ -240,17 +240,19 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     s.target = target;
     s.name = target.filename().native();
     s.OpenFolder();
-    struct stat existing = {};
-    bool exists = fstatat(s.folder, s.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT) FailToWrite(target, LastOsError());
-    if (exists) CheckReplaceable(target, StatusOf(existing));
-    MeetFault(WriteFault::kCreate, target);
-    if (!s.CreateUnnamed()) s.CreateNamed();
-    // A link's own mode is no file's: the file replacing a link is a new one.
-    if (exists && S_ISREG(existing.st_mode)) s.KeepAttributes(existing);
+    s.exists = fstatat(s.folder, s.name.c_str(), &s.existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!s.exists && errno != ENOENT) FailToWrite(target, LastOsError());
+    if (s.exists) CheckReplaceable(target, StatusOf(s.existing));
 }
 
 ReplacementFile::~ReplacementFile() = default;
+
+void ReplacementFile::Create(Temporary temporary) {
+    State& s = *state;
+    if (temporary == Temporary::kNamed || !s.CreateUnnamed()) s.CreateNamed();
+    // A link's own mode is no file's: the file replacing a link is a new one.
+    if (s.exists && S_ISREG(s.existing.st_mode)) s.KeepAttributes();
+}
 
 void ReplacementFile::Write(std::string_view bytes) {
     if (std::error_code error = WriteAll(state->descriptor, bytes)) {
@@ -258,15 +260,17 @@ void ReplacementFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacementFile::Commit() {
+void ReplacementFile::Flush() {
     State& s = *state;
-    MeetFault(WriteFault::kFlush, s.target);
     if (fsync(s.descriptor) != 0) FailToWrite(s.target, LastOsError());
     if (s.temporaryName.empty()) s.NameUnnamed();
     int closed = close(s.descriptor);
     s.descriptor = -1;
     if (closed != 0) FailToWrite(s.target, LastOsError());
-    MeetFault(WriteFault::kRename, s.target);
+}
+
+void ReplacementFile::Rename() {
+    State& s = *state;
     {
         SignalsHeld held;
         // renameat replaces a symbolic link at the target itself instead of writing where it
@@ -283,6 +287,8 @@ void ReplacementFile::Commit() {
         FailToWrite(s.target, LastOsError());
     }
 }
+
+const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
 
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {

@@ -79,8 +79,14 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
     if (!error) CheckReplaceable(target, status);
     s.replacesFile = !error && std::filesystem::is_regular_file(status);
-    MeetFault(WriteFault::kCreate, target);
-    std::filesystem::path folder = target.parent_path();
+}
+
+ReplacementFile::~ReplacementFile() = default;
+
+// The temporary always has a name here: the delete mark does what an unnamed file does on Linux.
+void ReplacementFile::Create(Temporary) {
+    State& s = *state;
+    std::filesystem::path folder = s.target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::wstring candidate = WidePath(folder / std::filesystem::path(TemporaryName()));
         s.handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -91,13 +97,11 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
         }
         if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (s.handle == INVALID_HANDLE_VALUE) FailToWrite(target, LastError());
+    if (s.handle == INVALID_HANDLE_VALUE) FailToWrite(s.target, LastError());
     // Until it is complete, the system deletes the file when its handle closes, however the
     // process ends. A file system without the mark still has the file deleted on failure below.
     SetDeleteOnClose(s.handle, true);
 }
-
-ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(std::string_view bytes) {
     if (std::error_code error = WriteAllTo(state->handle, bytes)) {
@@ -105,16 +109,18 @@ void ReplacementFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacementFile::Commit() {
+void ReplacementFile::Flush() {
     State& s = *state;
-    MeetFault(WriteFault::kFlush, s.target);
     if (!FlushFileBuffers(s.handle)) FailToWrite(s.target, LastError());
     // The mark comes off only now, when nothing is left but the rename.
     if (!SetDeleteOnClose(s.handle, false)) FailToWrite(s.target, LastError());
     BOOL closed = CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
     if (!closed) FailToWrite(s.target, LastError());
-    MeetFault(WriteFault::kRename, s.target);
+}
+
+void ReplacementFile::Rename() {
+    State& s = *state;
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a link or a
     // new name is replaced by the file itself, as on Linux.
     BOOL replaced =
@@ -127,6 +133,8 @@ void ReplacementFile::Commit() {
     if (!replaced) FailToWrite(s.target, LastError());
     s.renamed = true;
 }
+
+const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
 
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     // A descriptor in text mode would write every LF as CR LF.

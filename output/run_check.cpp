@@ -29,14 +29,15 @@ private:
 
 }  // namespace
 
-bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report) {
+bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report,
+              ReplaceSteps& steps) {
     BusyPointer busy(host);
     report = ReportText{};
     try {
         ScenarioTables tables = ReadScenario(scenarioPath);
         BuildReport(tables, report);
         std::filesystem::path reportPath = ReportPath(host.ProgramFolder());
-        WriteReportAtomically(reportPath, report);
+        WriteReportAtomically(reportPath, report, steps);
         host.StartViewer(reportPath);
         return true;
     } catch (const std::exception& error) {

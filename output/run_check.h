@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "checks/report.h"
+#include "output/report_file_steps.h"
 
 inline constexpr std::string_view kFailureHeading = "チェックに失敗しました。";
 
@@ -27,7 +28,9 @@ public:
 // Checks one scenario file and writes check.txt in the program's folder, replacing any earlier
 // one. report receives the report's text. Returns false after a failure, which the host has
 // been shown; an earlier check.txt is then left exactly as it was.
-bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report);
+// check.txt is replaced in steps: the system's own, but in tests.
+bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report,
+              ReplaceSteps& steps = SystemReplaceSteps());
 
 // The one-line description of what ended a run, for any exception that reaches the top.
 std::string DescribeFailure(const std::exception& error);

@@ -1,28 +1,23 @@
 // Reads a scenario's bytes as lines.
 #include "scenario/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
-#include "scenario/check_error.h"
-#include "scenario/os_error.h"
-#include "scenario/text.h"
+#include "scenario/file_reading.h"
 
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
+namespace {
+
+constexpr std::string_view kScenarioFile = "シナリオファイル";
+
+}  // namespace
 
 FileSource::FileSource(const std::filesystem::path& path) : path(path) {
     errno = 0;
     file = OpenForReading(path);
-    if (file == nullptr) {
-        throw CheckError("シナリオファイル「" + PathText(path) + "」を開けません：" +
-                         DescribeOsError(LastOsError()));
-    }
+    if (file == nullptr) FailToOpen(kScenarioFile, path);
 }
 
 FileSource::~FileSource() { std::fclose(file); }
@@ -30,10 +25,7 @@ FileSource::~FileSource() { std::fclose(file); }
 std::size_t FileSource::Read(char* buffer, std::size_t size) {
     errno = 0;
     std::size_t count = std::fread(buffer, 1, size, file);
-    if (count == 0 && std::ferror(file)) {
-        throw CheckError("シナリオファイル「" + PathText(path) + "」を読み込めません：" +
-                         DescribeOsError(LastOsError()));
-    }
+    if (count == 0 && std::ferror(file)) FailToRead(kScenarioFile, path);
     return count;
 }
 

@@ -18,9 +18,6 @@ public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// Opens path for reading its bytes (by its wide name on Windows); null with errno set on failure.
-std::FILE* OpenForReading(const std::filesystem::path& path);
-
 // A file opened for reading, closed when the source goes away, on success and on failure alike.
 class FileSource : public ByteSource {
 public:

@@ -8,8 +8,8 @@
 inline constexpr std::size_t kMoveStep = std::size_t{1} << 20;
 
 // Hands the whole pages inside the size bytes at begin back to the system, for a buffer whose
-// bytes are no longer needed and that is about to be let go; they read as zeros afterwards. On
-// Linux; elsewhere it does nothing.
+// bytes are no longer needed and that is about to be let go; on Linux they read as zeros
+// afterwards. On Windows it does nothing.
 void ReleasePages(char* begin, std::size_t size);
 
 // Copies size bytes from a buffer about to be let go into a larger one, kMoveStep bytes at a

@@ -252,6 +252,8 @@ TEST(LocatedBaselineTest, RejectsWhatIsNoFindingsDocument) {
         {"not JSON", "{\"sections\": [}", "15バイト目で JSON として読めなくなります。"},
         {"text after the document", "{\"sections\": []} x",
          "18バイト目で JSON として読めなくなります。"},
+        {"a number beyond a double's range", "{\"sections\": [1e400]}",
+         "19バイト目で JSON として読めなくなります。"},
         {"no object", "[]", "JSON のオブジェクトではありません。"},
         {"a failed run", FailureJson("a.snr", {"メモリが足りません。", std::nullopt}),
          "失敗したチェックの出力で、指摘の一覧（\"sections\"）がありません。"},
@@ -291,6 +293,20 @@ TEST(LocatedBaselineTest, RejectsWhatIsNoFindingsDocument) {
                           c.reason);
         }
     }
+}
+
+// Keys the baseline does not look at, nested arrays and objects among them, change nothing.
+TEST(LocatedBaselineTest, ReadsTheFindingsAmongWhateverElseTheDocumentHolds) {
+    const Baseline baseline = ParseBaseline(
+        R"({"tool": {"list": [[1, 2.5], {"a": [true, null]}], "name": "x"},
+            "sections": [{"findings": [{"text": "T01\t港", "at": {"line": [9]}},
+                                       {"line": 12, "text": "T01\t港"}], "number": 5},
+                         {"number": 7, "findings": [{"text": "S01\t城"}]}],
+            "status": "found"})",
+        "base.json");
+    EXPECT_EQ(baseline.Count(5, "T01\t港"), 2U);
+    EXPECT_EQ(baseline.Count(7, "S01\t城"), 1U);
+    EXPECT_EQ(baseline.Count(5, "S01\t城"), 0U);
 }
 
 TEST(LocatedBaselineTest, ReadsTheFileItNames) {

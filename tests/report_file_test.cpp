@@ -21,8 +21,8 @@
 #include <system_error>
 #include <vector>
 
-#include "output/report_file_test_seam.h"
 #include "tests/fake_host.h"
+#include "tests/faulty_replace_steps.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -46,9 +46,10 @@ std::string ReportFailure(const fs::path& path, const std::string& reason) {
 }
 
 // The message of the failed write, or "" when it succeeded.
-std::string WriteReport(const fs::path& path, const ReportText& report) {
+std::string WriteReport(const fs::path& path, const ReportText& report,
+                        ReplaceSteps& steps = SystemReplaceSteps()) {
     try {
-        WriteReportAtomically(path, report);
+        WriteReportAtomically(path, report, steps);
         return "";
     } catch (const std::exception& error) {
         return error.what();
@@ -242,10 +243,8 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + (named ? ", named temporary" : ""));
             WriteEarlierReport(reportPath);
-            {
-                ScopedReportWriteSeam seam({.fault = c.fault, .withoutUnnamedFiles = named});
-                EXPECT_EQ(WriteReport(reportPath, c.report), c.message);
-            }
+            FaultySteps steps({.fault = c.fault, .withoutUnnamedFiles = named});
+            EXPECT_EQ(WriteReport(reportPath, c.report, steps), c.message);
             ExpectEarlierReportThenNextWriteWorks(reportPath);
             EXPECT_EQ(SignalHandlers(), handlersBefore) << "the earlier actions are back";
         }
@@ -260,8 +259,8 @@ TEST_F(ReportFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
             DefaultSignalActions();
             const rlimit limit = {ReportPieceSize() / 2, ReportPieceSize() / 2};
             setrlimit(RLIMIT_FSIZE, &limit);
-            ScopedReportWriteSeam seam({.withoutUnnamedFiles = named});
-            std::string message = WriteReport(reportPath, report);
+            FaultySteps steps({.withoutUnnamedFiles = named});
+            std::string message = WriteReport(reportPath, report, steps);
             if (write(out, message.data(), message.size()) < 0) _exit(3);
         });
         EXPECT_EQ(child.Read(),
@@ -286,11 +285,11 @@ TEST_F(ReportFileTest, SignalDuringTheWriteLeavesTheEarlierReportAndNoTemporaryF
         WriteEarlierReport(reportPath);
         Child child([&](int out) {
             DefaultSignalActions();
-            ScopedReportWriteSeam seam({.withoutUnnamedFiles = c.named, .afterFirstPiece = [out] {
-                                            if (write(out, "p", 1) != 1) _exit(3);
-                                            for (;;) pause();
-                                        }});
-            WriteReport(reportPath, report);
+            FaultySteps steps({.withoutUnnamedFiles = c.named, .afterFirstPiece = [out] {
+                                   if (write(out, "p", 1) != 1) _exit(3);
+                                   for (;;) pause();
+                               }});
+            WriteReport(reportPath, report, steps);
         });
         ASSERT_EQ(child.Read(1), "p") << "the write did not pause";
         // Half-way: the temporary is in the folder only if it has a name.

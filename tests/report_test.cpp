@@ -8,7 +8,7 @@
 #include "checks/check_order.h"
 #include "checks/missing_tables.h"
 #include "output/report_file.h"
-#include "output/report_file_test_seam.h"
+#include "output/report_file_steps.h"
 #include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 #include "tests/reference_checks.h"

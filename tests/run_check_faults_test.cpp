@@ -16,10 +16,10 @@
 #endif
 
 #include "output/report_file.h"
-#include "output/report_file_test_seam.h"
 #include "output/run_check.h"
 #include "tests/clean_scenario.h"
 #include "tests/fake_host.h"
+#include "tests/faulty_replace_steps.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -37,10 +37,11 @@ protected:
     }
 
     // The run fails with exactly this description, and leaves the program's folder as it was.
-    void ExpectFailureThatKeepsTheEarlierReport(const std::string& description) {
+    void ExpectFailureThatKeepsTheEarlierReport(const std::string& description,
+                                                ReplaceSteps& steps = SystemReplaceSteps()) {
         FakeHost host(programFolder);
         ReportText report;
-        EXPECT_FALSE(RunCheck(scenario, host, report));
+        EXPECT_FALSE(RunCheck(scenario, host, report, steps));
         EXPECT_EQ(host.failures,
                   std::vector<std::string>{"チェックに失敗しました。\r\n" + description});
         EXPECT_TRUE(host.viewerStarts.empty());
@@ -143,7 +144,7 @@ TEST_F(RunCheckFaultTest, ReportThatCannotBeReplacedIsLeftAsItWas) {
                          : fs::perms::owner_read);
 }
 
-// Faults that the file system shows only rarely or only to some users come through the seam.
+// Faults that the file system shows only rarely or only to some users come from faulty steps.
 TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNoTemporaryFile) {
     struct Case {
         const char* name;
@@ -169,10 +170,8 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        {
-            ScopedReportWriteSeam seam({.fault = c.fault});
-            ExpectFailureThatKeepsTheEarlierReport(ReportFailure(c.reason));
-        }
+        FaultySteps steps({.fault = c.fault});
+        ExpectFailureThatKeepsTheEarlierReport(ReportFailure(c.reason), steps);
         ExpectNextRunWorks();
         WriteFileBytes(reportPath, kEarlierReport);
     }

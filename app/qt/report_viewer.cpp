@@ -2,8 +2,6 @@
 #include "app/qt/report_viewer.h"
 
 #include <QFontMetricsF>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,34 +9,10 @@
 #include "app/qt/window_environment.h"
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
-#include "scenario/os_error.h"
+#include "scenario/file_reading.h"
 #include "scenario/text.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    auto closer = [](std::FILE* file) { std::fclose(file); };
-#ifdef _WIN32
-    std::unique_ptr<std::FILE, decltype(closer)> file(_wfopen(path.c_str(), L"rb"), closer);
-#else
-    std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
-#endif
-    if (!file) {
-        throw CheckError("レポート「" + PathText(path) + "」を開けません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
-        throw CheckError("レポート「" + PathText(path) + "」を読み込めません：" +
-                         DescribeOsError(LastOsError()));
-    }
-    return bytes;
-}
 
 // A fixed-width Japanese font, as a text viewer shows a report whose columns are TABs.
 QFont ViewerFont() {
@@ -74,7 +48,7 @@ ReportViewer::ReportViewer(const std::filesystem::path& reportPath) {
     // The character's width is fractional at most sizes; rounded, eight of them miss the column.
     setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setPlainText(DecodeReportText(ReadWholeFile(reportPath)));
+    setPlainText(DecodeReportText(ReadWholeFile(reportPath, "レポート")));
     resize(800, 600);
 }
 
