@@ -1,11 +1,10 @@
 // The console and the arguments on Windows: the arguments come from the wide command line, and
 // paths are made from their UTF-16 text.
 #include <windows.h>
-
-#include "cli/platform.h"
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include "cli/platform.h"
 #include "scenario/utf16.h"
 
 void PrepareConsole() {

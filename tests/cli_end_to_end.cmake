@@ -42,23 +42,26 @@ function(expect_same_bytes name actual expected)
     endif()
 endfunction()
 
-# The expected text of the file DATA_DIR/FILE on a text stream (standard error, and the help on
-# standard output), whose line ends are CR LF on Windows.
-function(expected_text file out)
-    set(expected "${DATA_DIR}/${file}")
+# The expected message of a failed run: standard error is a text stream, whose line ends are CR LF
+# on Windows.
+function(expected_message name out)
+    set(expected "${DATA_DIR}/${name}.expected.err")
     if(WINDOWS)
         file(READ "${expected}" text)
         string(REPLACE "\n" "\r\n" text "${text}")
-        set(expected "${WORK_DIR}/${file}")
+        set(expected "${WORK_DIR}/${name}.expected.err")
         file(WRITE "${expected}" "${text}")
     endif()
     set(${out} "${expected}" PARENT_SCOPE)
 endfunction()
 
-# The expected message of a failed run.
-function(expected_message name out)
-    expected_text(${name}.expected.err expected)
-    set(${out} "${expected}" PARENT_SCOPE)
+# Compares the file actual with text as a text stream writes it, CR LF on Windows.
+function(expect_text name actual text)
+    if(WINDOWS)
+        string(REPLACE "\n" "\r\n" text "${text}")
+    endif()
+    file(WRITE "${WORK_DIR}/${name}.expected" "${text}")
+    expect_same_bytes(${name} "${actual}" "${WORK_DIR}/${name}.expected")
 endfunction()
 
 function(expect_empty name file)
@@ -194,15 +197,8 @@ expect_empty(baseline-with-text "${WORK_DIR}/baseline-with-text.out")
 # --format takes its three names alone: not another case, nor a format's number.
 foreach(value xml JSON 0)
     run_tool(format-${value} 2 --format ${value} findings.snr)
-    file(READ "${WORK_DIR}/format-${value}.err" message)
-    string(CONCAT expected "使い方が正しくありません：--format: ${value} not in {text,json,gnu}\n"
-        "使い方は horomine-check --help で表示できます。\n")
-    if(WINDOWS)
-        string(REPLACE "\n" "\r\n" expected "${expected}")
-    endif()
-    if(NOT message STREQUAL expected)
-        message(SEND_ERROR "format-${value}: unexpected message '${message}'")
-    endif()
+    expect_text(format-${value} "${WORK_DIR}/format-${value}.err"
+        "使い方が正しくありません：--format: ${value} not in {text,json,gnu}\n使い方は horomine-check --help で表示できます。\n")
     expect_empty(format-${value} "${WORK_DIR}/format-${value}.out")
 endforeach()
 
@@ -211,8 +207,8 @@ run_tool(no-argument 2)
 run_tool(unknown-option 2 --frobnicate "${DATA_DIR}/clean.snr")
 run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
 run_tool(help 0 --help)
-expected_text(help.expected.out expected)
-expect_same_bytes(help "${WORK_DIR}/help.out" "${expected}")
+file(READ "${DATA_DIR}/help.expected.out" help)
+expect_text(help "${WORK_DIR}/help.out" "${help}")
 run_tool(version 0 --version)
 file(READ "${WORK_DIR}/version.out" version)
 if(NOT version MATCHES "^horomine-check [0-9]+\\.[0-9]+\\.[0-9]+\n$")
