@@ -36,7 +36,8 @@ std::size_t NextPieceLength(std::string_view text) {
     return length;
 }
 
-// Hands the report's bytes in the encoding to sink, piece by piece, the final CR LF last.
+}  // namespace
+
 void ProduceReport(const ReportText& report, ReportEncoding encoding, const PieceSink& sink) {
     std::string_view text = report.text;
     if (encoding == ReportEncoding::kUtf8) {
@@ -60,6 +61,8 @@ void ProduceReport(const ReportText& report, ReportEncoding encoding, const Piec
     }
     sink(kLineBreak);
 }
+
+namespace {
 
 // The steps as the system takes them, each the replacement file's own.
 class SystemSteps final : public ReplaceSteps {
@@ -155,29 +158,4 @@ void WriteReportAtomically(const std::filesystem::path& path, const ReportText& 
     ReplaceWith(path, steps, [&](const PieceSink& sink) {
         ProduceReport(report, ReportEncoding::kCp932, sink);
     });
-}
-
-void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,
-                             std::string_view failureHead) {
-    if (encoding == ReportEncoding::kCp932) {
-        ProduceReport(report, encoding, [](std::string_view) {});
-    }
-    ProduceReport(report, encoding, [&](std::string_view bytes) {
-        WriteToDescriptor(descriptor, bytes, failureHead);
-    });
-}
-
-void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead) {
-    if (std::error_code error = WriteAll(descriptor, bytes)) {
-        throw CheckError(std::string(failureHead) + DescribeOsError(error));
-    }
-}
-
-void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& report) {
-    // Nothing reaches the device unless the whole report encodes.
-    ProduceReport(report, ReportEncoding::kCp932, [](std::string_view) {});
-    DeviceFile device(path);
-    ProduceReport(report, ReportEncoding::kCp932,
-                  [&](std::string_view bytes) { device.Write(bytes); });
-    device.Close();
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "checks/report.h"
 #include "output/report_file_steps.h"
@@ -18,6 +21,18 @@ enum class ReportEncoding { kCp932, kUtf8 };
 // The bytes of the report file: the report's text in CP932, then one CR LF. A character that
 // CP932 lacks fails with a message that shows it.
 std::string EncodeReport(const ReportText& report);
+
+// Hands the report's bytes in the encoding to sink, piece by piece, the final CR LF last, so
+// that no whole second copy of the report is held. A character that CP932 lacks throws
+// CheckError before the piece that holds it is handed over.
+void ProduceReport(const ReportText& report, ReportEncoding encoding,
+                   const std::function<void(std::string_view)>& sink);
+
+// Throws the CheckError of a report file that cannot be written:
+// "レポートファイル「PATH」に書き込めません：REASON".
+[[noreturn]] void FailToWrite(const std::filesystem::path& path, std::string_view reason);
+// The same with the system's reason for error.
+[[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error);
 
 // Replaces the file at path with a complete new one. It is written to a temporary file in the
 // same folder that is renamed over path once it is complete and flushed, so a failure leaves an
@@ -39,22 +54,26 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
                            ReplaceSteps& steps = SystemReplaceSteps());
 
-// Writes the report's bytes into an open descriptor such as standard output, piece by piece. In
-// CP932 the whole text is checked first, so a character that CP932 lacks fails before any byte is
-// written. A write that fails throws CheckError: failureHead followed by the system's reason
-// ("レポートを標準出力に書き込めません：" and "ディスクの空き容量が足りません（…）").
-void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,
-                             std::string_view failureHead);
-
-// Writes bytes into an open descriptor such as standard output. A write that fails throws
-// CheckError: failureHead followed by the system's reason.
-void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead);
-
 // Whether a file of this status is a device, pipe, socket or of a kind unknown: none of them is
 // a file that a report could replace.
 bool IsDeviceOrPipe(const std::filesystem::file_status& status);
 
-// Writes the report's CP932 bytes into the device or pipe at path (such as /dev/null or a named
-// pipe), where there is no file to replace, piece by piece; a character that CP932 lacks fails
-// before any byte is written. Throws CheckError with the reason.
-void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& report);
+// Writes all of bytes into the descriptor; the error of the write that failed, if any.
+std::error_code WriteAll(int descriptor, std::string_view bytes);
+
+// A device or pipe opened for writing (such as /dev/stdout), where there is no file to replace.
+// Its failures are FailToWrite's.
+class DeviceFile {
+public:
+    explicit DeviceFile(const std::filesystem::path& path);
+    ~DeviceFile();
+    DeviceFile(const DeviceFile&) = delete;
+    DeviceFile& operator=(const DeviceFile&) = delete;
+
+    void Write(std::string_view bytes);
+    void Close();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "output/report_file.h"
+
 // A new file for target, written in the same folder and put in target's place by Create, Write
 // (any number of times), Flush and Rename, in that order. Until Rename, and after any failure,
 // target is as it was; the destructor removes what is left.
@@ -35,28 +37,6 @@ private:
     struct State;
     std::unique_ptr<State> state;
 };
-
-// A device or pipe opened for writing (such as /dev/stdout), where there is no file to replace.
-class DeviceFile {
-public:
-    explicit DeviceFile(const std::filesystem::path& path);
-    ~DeviceFile();
-    DeviceFile(const DeviceFile&) = delete;
-    DeviceFile& operator=(const DeviceFile&) = delete;
-
-    void Write(std::string_view bytes);
-    void Close();
-
-private:
-    struct State;
-    std::unique_ptr<State> state;
-};
-
-// Writes all of bytes into the descriptor; the error of the write that failed, if any.
-std::error_code WriteAll(int descriptor, std::string_view bytes);
-
-[[noreturn]] void FailToWrite(const std::filesystem::path& path, std::string_view reason);
-[[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error);
 
 // Fails when a file of this status at target is one that a report does not replace.
 void CheckReplaceable(const std::filesystem::path& target,

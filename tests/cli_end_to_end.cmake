@@ -55,6 +55,15 @@ function(expected_message name out)
     set(${out} "${expected}" PARENT_SCOPE)
 endfunction()
 
+# Compares the file actual with text as a text stream writes it, CR LF on Windows.
+function(expect_text name actual text)
+    if(WINDOWS)
+        string(REPLACE "\n" "\r\n" text "${text}")
+    endif()
+    file(WRITE "${WORK_DIR}/${name}.expected" "${text}")
+    expect_same_bytes(${name} "${actual}" "${WORK_DIR}/${name}.expected")
+endfunction()
+
 function(expect_empty name file)
     file(SIZE "${file}" size)
     if(NOT size EQUAL 0)
@@ -162,22 +171,44 @@ if(NOT status STREQUAL "clean" OR NOT first EQUAL 0)
     message(SEND_ERROR "baseline-all: status ${status}, ${first} findings in section 1")
 endif()
 
-# A baseline that is no such document, and --baseline without a located format: usage errors,
-# nothing on standard output.
+# A baseline that is no such document, or no file at all, fails the run in both located formats:
+# the failure message on standard error, nothing on standard output.
 file(WRITE "${WORK_DIR}/baseline-not-json.json" "{\n")
-run_tool(baseline-not-json 2 --format json --baseline baseline-not-json.json
-    findings.snr)
-expected_message(baseline-not-json expected)
-expect_same_bytes(baseline-not-json "${WORK_DIR}/baseline-not-json.err" "${expected}")
-expect_empty(baseline-not-json "${WORK_DIR}/baseline-not-json.out")
+foreach(format json gnu)
+    run_tool(baseline-not-json-${format} 2 --format ${format} --baseline baseline-not-json.json
+        findings.snr)
+    expected_message(baseline-not-json expected)
+    expect_same_bytes(baseline-not-json-${format} "${WORK_DIR}/baseline-not-json-${format}.err"
+        "${expected}")
+    expect_empty(baseline-not-json-${format} "${WORK_DIR}/baseline-not-json-${format}.out")
+    # The system's reason, whose words are the platform's, ends the second line.
+    run_tool(baseline-missing-${format} 2 --format ${format} --baseline no-such.json findings.snr)
+    file(READ "${WORK_DIR}/baseline-missing-${format}.err" message)
+    if(NOT message MATCHES "^チェックに失敗しました。\r?\nベースライン「no-such.json」を開けません：[^\n]+\n$")
+        message(SEND_ERROR "baseline-missing-${format}: unexpected message '${message}'")
+    endif()
+    expect_empty(baseline-missing-${format} "${WORK_DIR}/baseline-missing-${format}.out")
+endforeach()
+
+# --baseline without a located format is a usage error, nothing on standard output.
 run_tool(baseline-with-text 2 --baseline baseline.json findings.snr)
 expect_empty(baseline-with-text "${WORK_DIR}/baseline-with-text.out")
+
+# --format takes its three names alone: not another case, nor a format's number.
+foreach(value xml JSON 0)
+    run_tool(format-${value} 2 --format ${value} findings.snr)
+    expect_text(format-${value} "${WORK_DIR}/format-${value}.err"
+        "使い方が正しくありません：--format: ${value} not in {text,json,gnu}\n使い方は horomine-check --help で表示できます。\n")
+    expect_empty(format-${value} "${WORK_DIR}/format-${value}.out")
+endforeach()
 
 # Usage: a missing scenario argument and an unknown option are status 2; --help and --version 0.
 run_tool(no-argument 2)
 run_tool(unknown-option 2 --frobnicate "${DATA_DIR}/clean.snr")
 run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
 run_tool(help 0 --help)
+file(READ "${DATA_DIR}/help.expected.out" help)
+expect_text(help "${WORK_DIR}/help.out" "${help}")
 run_tool(version 0 --version)
 file(READ "${WORK_DIR}/version.out" version)
 if(NOT version MATCHES "^horomine-check [0-9]+\\.[0-9]+\\.[0-9]+\n$")

@@ -1,0 +1,49 @@
+// Reading the command line's arguments: its options, their help and what a wrong use is told.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// How the run's outcome is shown on standard output.
+enum class Format {
+    kText,  // the report itself
+    kJson,  // one JSON document of the findings and their lines
+    kGnu,   // a line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", as editors read them
+};
+
+// What one command line asks for.
+struct Options {
+    std::filesystem::path scenario;
+    // -o REPORT: check.txt's bytes into REPORT, where "-" is standard output.
+    std::optional<std::filesystem::path> report;
+    Format format = Format::kText;
+    // --baseline FILE, only with a located format.
+    std::optional<std::filesystem::path> baseline;
+};
+
+// The options of horomine-check and their help, read by CLI11.
+class CommandLine {
+public:
+    CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    // The options of the arguments (UTF-8, the program's name first). Throws CLI::ParseError
+    // for a request of the help or the version as for a wrong use of the options.
+    Options Read(int argc, char** argv);
+
+    // Shows what error stands for, and gives the exit status: the help or the version on
+    // standard output (0), or what is wrong with the options on standard error (2).
+    int Exit(const CLI::ParseError& error) const;
+
+private:
+    CLI::App app;
+    std::string scenario;
+    std::string report;
+    Format format = Format::kText;
+    std::string baseline;
+    CLI::Option* reportOption = nullptr;
+    CLI::Option* baselineOption = nullptr;
+};

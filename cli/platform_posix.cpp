@@ -1,0 +1,16 @@
+// The console and the arguments on POSIX: the arguments are UTF-8, or any bytes, as they are.
+#include <csignal>
+
+#include "cli/platform.h"
+
+void PrepareConsole() {
+    // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
+    // which ends the run as a failure with status 2, instead of a signal that ends it silently.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}
+
+std::filesystem::path ArgumentPath(const std::string& argument) {
+    return std::filesystem::path(argument);
+}

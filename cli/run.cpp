@@ -1,0 +1,102 @@
+// The text run and the located run of the command line, and its failure path.
+#include "cli/run.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "checks/check_order.h"
+#include "cli/destination.h"
+#include "cli/exit_status.h"
+#include "output/located_baseline.h"
+#include "output/located_findings.h"
+#include "output/run_check.h"
+#include "scenario/scenario_reader.h"
+#include "scenario/text.h"
+
+namespace {
+
+// The failure message on standard error.
+void ShowMessage(std::string_view description) {
+    // Escaped again, so that no text of a library's (a path in a filesystem error) can put
+    // bytes on standard error that are not UTF-8.
+    std::cerr << FailureMessage(EscapeUnprintable(description), "\n") << '\n';
+}
+
+// Reads the scenario, builds its report, also collecting the findings into located where that
+// is given, and writes the report to destination, if any, which the caller decides before the
+// scenario is read. Whether the report has findings.
+bool CheckScenario(const std::filesystem::path& scenarioPath,
+                   const std::optional<Destination>& destination, LocatedFindings* located) {
+    ReportText text;
+    text.located = located;
+    BuildReport(ReadScenario(scenarioPath), text);
+    if (destination) WriteReport(*destination, text);
+    return text.hasEntryLines;
+}
+
+int RunText(const Options& options) {
+    return CheckScenario(options.scenario, FindDestination(options.report, options.scenario),
+                         nullptr)
+               ? kFindings
+               : kNoFinding;
+}
+
+// The findings with their lines as JSON or as editor lines on standard output, leaving out
+// those of the baseline; REPORT, where given, still receives the whole report.
+int RunLocated(const Options& options, FailurePath& failure) {
+    // Before the scenario: a baseline that cannot be read fails the run as any run fails.
+    std::optional<Baseline> baseline;
+    if (options.baseline) baseline = ReadBaseline(*options.baseline);
+    failure.ShowInFormat(options.format, options.scenario);
+    std::optional<Destination> destination;
+    if (options.report) destination = FindDestination(options.report, options.scenario);
+    LocatedFindings located;
+    // The tables and the report are gone before the output is made.
+    CheckScenario(options.scenario, destination, &located);
+    if (baseline) located = LeaveOutBaseline(located, *baseline);
+    const int status = located.HasFindings() ? kFindings : kNoFinding;
+    const std::string shown = options.format == Format::kJson
+                                  ? FindingsJson(options.scenario, std::move(located))
+                                  : FindingsGnuLines(options.scenario, located);
+    failure.ShowAsMessage();
+    WriteOutput(shown);
+    return status;
+}
+
+}  // namespace
+
+void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& scenarioPath) {
+    format = shownFormat;
+    scenario = scenarioPath;
+}
+
+void FailurePath::ShowAsMessage() { format = Format::kText; }
+
+int FailurePath::Show(const std::exception& error) const {
+    switch (format) {
+        case Format::kText:
+            ShowMessage(DescribeFailure(error));
+            break;
+        case Format::kJson:
+            // Standard output that cannot take the document gets the message instead.
+            if (std::optional<std::string> unwritten =
+                    TryWriteOutput(FailureJson(scenario, DescribeRunFailure(error)))) {
+                ShowMessage(*unwritten);
+            }
+            break;
+        case Format::kGnu: {
+            std::string line = FailureGnuLine(scenario, DescribeRunFailure(error));
+            line.pop_back();  // its line feed, which is no byte to escape
+            std::cerr << EscapeUnprintable(line) << '\n';
+            break;
+        }
+    }
+    return kFailure;
+}
+
+int Run(const Options& options, FailurePath& failure) {
+    return options.format == Format::kText ? RunText(options) : RunLocated(options, failure);
+}

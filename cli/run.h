@@ -1,0 +1,28 @@
+// One run of the command line in the format its options ask for, and its one failure path.
+#pragma once
+
+#include <exception>
+#include <filesystem>
+
+#include "cli/arguments.h"
+
+// The run's one failure path: it shows what ended the run as the failure message on standard
+// error, except a failure of the scenario's check in a located run, which that run's format
+// shows (a JSON document on standard output, an editor line on standard error).
+class FailurePath {
+public:
+    // Failures from now on are the check's of scenario, shown in format, until ShowAsMessage.
+    void ShowInFormat(Format format, const std::filesystem::path& scenario);
+    // Failures from now on get the failure message.
+    void ShowAsMessage();
+    // Shows what ended the run; the exit status.
+    int Show(const std::exception& error) const;
+
+private:
+    Format format = Format::kText;
+    std::filesystem::path scenario;
+};
+
+// Checks the scenario as options ask, writes what they ask for and gives the exit status.
+// Whatever ends the run is thrown, once failure has been told how it is shown.
+int Run(const Options& options, FailurePath& failure);
