@@ -40,7 +40,7 @@ protected:
     void ExpectFailureThatKeepsTheEarlierReport(const std::string& description) {
         FakeHost host(programFolder);
         ReportText report;
-        EXPECT_FALSE(RunCheck(scenario, host, report));
+        EXPECT_FALSE(RunCheck(scenario, host, report, host.FailureBox()));
         EXPECT_EQ(host.failures,
                   std::vector<std::string>{"チェックに失敗しました。\r\n" + description});
         EXPECT_TRUE(host.viewerStarts.empty());
@@ -54,7 +54,7 @@ protected:
     void ExpectNextRunWorks() {
         FakeHost host(programFolder);
         ReportText report;
-        EXPECT_TRUE(RunCheck(scenario, host, report));
+        EXPECT_TRUE(RunCheck(scenario, host, report, host.FailureBox()));
         EXPECT_TRUE(host.failures.empty());
         EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
         EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});

@@ -18,11 +18,7 @@ namespace {
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     auto closer = [](std::FILE* file) { std::fclose(file); };
-#ifdef _WIN32
-    std::unique_ptr<std::FILE, decltype(closer)> file(_wfopen(path.c_str(), L"rb"), closer);
-#else
     std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
-#endif
     if (!file) {
         throw CheckError("レポート「" + PathText(path) + "」を開けません：" +
                          DescribeOsError(LastOsError()));
