@@ -1,8 +1,12 @@
 // The Win32 Form1 in process, on a display, with the dialog, the message boxes and Notepad faked.
-#include <commctrl.h>
+#include "app/win32/form1.h"
+
 #include <gtest/gtest.h>
-#include <shlobj.h>
+
 #include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/form1.h"
 #include "app/win32/resource.h"
 #include "scenario/check_error.h"
 #include "scenario/utf16.h"
