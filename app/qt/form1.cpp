@@ -175,7 +175,10 @@ bool Form1::event(QEvent* event) {
     bool mayShowFrame = event->type() == QEvent::Paint || event->type() == QEvent::Move ||
                         event->type() == QEvent::WindowActivate;
     if (awaitingFrame && mayShowFrame && frameGeometry() != geometry()) {
-        awaitingFrame = false;
+        // While the window manager is still framing it, Qt can report a frame that does not even
+        // hold the window (1 × 1) and keep it until the window moves: the window is centred on
+        // that one, which makes Qt read the frame again, and then once more on the real one.
+        awaitingFrame = !frameGeometry().contains(geometry());
         Form_Load();
     }
     return QWidget::event(event);
