@@ -7,27 +7,12 @@
 
 #include "output/run_check.h"
 
-namespace {
-
-// The run's needs, met by the window's view.
-class ViewRunHost : public RunHost {
-public:
-    explicit ViewRunHost(Form1View& view) : view(view) {}
-
-    void SetBusy(bool busy) override { view.SetBusy(busy); }
-    std::filesystem::path ProgramFolder() override { return view.ProgramFolder(); }
-    void StartViewer(const std::filesystem::path& reportPath) override {
-        view.StartViewer(reportPath);
-    }
-    void ShowFailure(const std::string& message) override {
-        view.ShowMessage(MessageIcon::Critical, kToolTitle, message);
-    }
-
-private:
-    Form1View& view;
-};
-
-}  // namespace
+bool Form1Logic::Showing() {
+    if (loaded) return false;
+    loaded = true;
+    Form_Load();
+    return true;
+}
 
 void Form1Logic::Form_Load() {
     ScreenRect screen = view.ScreenArea();
@@ -63,8 +48,9 @@ void Form1Logic::cmdCheck_Click() {
         view.ShowMessage(MessageIcon::Information, kToolTitle, kMissingFileMessage);
         return;
     }
-    ViewRunHost host(view);
-    RunCheck(std::filesystem::path(text), host, reportText);
+    RunCheck(std::filesystem::path(text), desktop, reportText, [this](const std::string& message) {
+        view.ShowMessage(MessageIcon::Critical, kToolTitle, message);
+    });
 }
 
 void Form1Logic::cmdClose_Click() { view.CloseWindow(); }

@@ -1,5 +1,6 @@
 // Form1's behaviour apart from any toolkit: what each handler decides, over a small view that the
-// Qt window and the Win32 window each implement with their own controls and dialogs.
+// Qt window and the Win32 window each implement with their own controls and dialogs, and the
+// desktop that the run uses.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "checks/report.h"
+#include "output/desktop.h"
 
 // The window caption; the report's title has no space in it.
 inline constexpr const char* kWindowCaption =
@@ -57,7 +59,8 @@ struct ScreenRect {
     int height;
 };
 
-// The controls and dialogs of one toolkit; each method is a line or two of it.
+// The controls, dialogs and message boxes of one toolkit, and the window's place; each method is
+// a line or two of it.
 class Form1View {
 public:
     virtual ~Form1View() = default;
@@ -69,12 +72,6 @@ public:
     // the options that the file and its folder must exist, opened in startFolder unless it is
     // empty: the chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<BoxText> ChooseScenarioFile(const std::filesystem::path& startFolder) = 0;
-    // The busy pointer for the whole application.
-    virtual void SetBusy(bool busy) = 0;
-    // The folder that holds the program's executable.
-    virtual std::filesystem::path ProgramFolder() = 0;
-    // Opens the report in the viewer without waiting for it; throws CheckError when it cannot.
-    virtual void StartViewer(const std::filesystem::path& reportPath) = 0;
     // The screen the window is on, and the window's outer size and place, frame included.
     virtual ScreenRect ScreenArea() = 0;
     virtual ScreenRect OuterPlace() = 0;
@@ -85,8 +82,12 @@ public:
 // Form1's handlers under their names; a view forwards its events to them.
 class Form1Logic {
 public:
-    explicit Form1Logic(Form1View& view) : view(view) {}
+    // The run checks through desktop and shows its failure in view.
+    Form1Logic(Form1View& view, Desktop& desktop) : view(view), desktop(desktop) {}
 
+    // The window is about to be shown: the first time, Form_Load runs and true is returned;
+    // later shows leave the window where it is.
+    bool Showing();
     // Centres the window's outer size on its screen.
     void Form_Load();
     void cmdBrowse_Click();
@@ -101,7 +102,9 @@ public:
 
 private:
     Form1View& view;
+    Desktop& desktop;
     ReportText reportText;
+    bool loaded = false;
 };
 
 // Whether text names an existing ordinary file (a folder does not count, nor a symbolic link

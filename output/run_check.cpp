@@ -2,6 +2,7 @@
 #include "output/run_check.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "checks/check_order.h"
 #include "output/report_file.h"
@@ -13,38 +14,40 @@ namespace {
 // Keeps the busy pointer on for as long as it lives.
 class BusyPointer {
 public:
-    explicit BusyPointer(RunHost& host) : host(host) { host.SetBusy(true); }
+    explicit BusyPointer(Desktop& desktop) : desktop(desktop) { desktop.SetBusy(true); }
     ~BusyPointer() { Restore(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
     void Restore() {
-        if (busy) host.SetBusy(false);
+        if (busy) desktop.SetBusy(false);
         busy = false;
     }
 
 private:
-    RunHost& host;
+    Desktop& desktop;
     bool busy = true;
 };
 
 }  // namespace
 
-bool RunCheck(const std::filesystem::path& scenarioPath, RunHost& host, ReportText& report,
+bool RunCheck(const std::filesystem::path& scenarioPath, Desktop& desktop, ReportText& report,
+              const std::function<void(const std::string& message)>& showFailure,
               ReplaceSteps& steps) {
-    BusyPointer busy(host);
+    if (!showFailure) throw std::logic_error("RunCheck needs a way to show its failure");
+    BusyPointer busy(desktop);
     report = ReportText{};
     try {
         ScenarioTables tables = ReadScenario(scenarioPath);
         BuildReport(tables, report);
-        std::filesystem::path reportPath = ReportPath(host.ProgramFolder());
+        std::filesystem::path reportPath = ReportPath(desktop.ProgramFolder());
         WriteReportAtomically(reportPath, report, steps);
-        host.StartViewer(reportPath);
+        desktop.StartViewer(reportPath);
         return true;
     } catch (const std::exception& error) {
         // The scenario and the report file are closed by now; the message is shown with the
         // ordinary pointer.
         busy.Restore();
-        host.ShowFailure(FailureMessage(DescribeFailure(error)));
+        showFailure(FailureMessage(DescribeFailure(error)));
         return false;
     }
 }

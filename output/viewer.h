@@ -1,23 +1,28 @@
-// Starting the program that shows the report, as a process of its own that is not waited for.
+// Showing the report in the platform's viewer, as a process of its own that is not waited for.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <system_error>
+
+#include "scenario/check_error.h"
+
+// The report viewer of systems without Notepad, installed beside the program.
+inline constexpr std::string_view kReportViewerProgram = "horomine-report-viewer";
 
 // Windows' viewer and its command line: notepad.exe and the report path in double quotes, so
 // that a folder with spaces in its name stays one argument.
 inline constexpr std::string_view kNotepadProgram = "notepad.exe";
 std::string NotepadCommandLine(std::string_view reportPath);
 
-#ifdef _WIN32
-// Starts the system's Notepad on the report, maximised and focused. Throws CheckError when it
-// cannot start.
-void StartNotepad(const std::filesystem::path& reportPath);
-#else
-// Starts program with arguments, each passed as it is, without a shell, in a session of its
-// own, and returns without waiting; no child is left to reap. A program name without "/" is
-// looked up in PATH. Throws CheckError when the program cannot be started.
-void StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments);
-#endif
+// Opens the report maximised without waiting for the viewer: the system's Notepad on Windows,
+// kReportViewerProgram in programFolder elsewhere. Either is started by its full path, without a
+// shell, with the report path as one argument whatever characters it holds. Throws CheckError
+// when the viewer cannot be started.
+void StartReportViewer(const std::filesystem::path& programFolder,
+                       const std::filesystem::path& reportPath);
+
+// The error of a viewer that cannot be started, with the system's reason; each platform's start
+// throws it.
+CheckError ViewerStartError(const std::filesystem::path& program, const std::error_code& error);

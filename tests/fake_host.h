@@ -1,17 +1,18 @@
-// A fake window for the check run: records what the run asked of it.
+// A fake desktop for the check run, with a failure box: records what the run asked of them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "output/run_check.h"
+#include "output/desktop.h"
 #include "scenario/check_error.h"
 
-class FakeHost : public RunHost {
+class FakeHost : public Desktop {
 public:
     explicit FakeHost(std::filesystem::path folder) : folder(std::move(folder)) {}
 
@@ -21,10 +22,13 @@ public:
         viewerStarts.push_back(reportPath);
         if (viewerFails) throw CheckError("ビューアーを起動できません。");
     }
-    void ShowFailure(const std::string& message) override {
-        // The pointer is already back when the message shows.
-        EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
-        failures.push_back(message);
+    // The run's way to show its failure message, which goes into failures.
+    std::function<void(const std::string&)> FailureBox() {
+        return [this](const std::string& message) {
+            // The pointer is already back when the message shows.
+            EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+            failures.push_back(message);
+        };
     }
 
     std::filesystem::path folder;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/system_desktop.h"
 #include "scenario/check_error.h"
 #include "tests/test_support.h"
 
@@ -24,24 +25,37 @@ struct Shown {
     bool busy;  // whether the busy pointer was on when it showed
 };
 
-// Records what the handlers asked of the window and answers the dialog as the test says.
-class FakeView : public Form1View {
+// The desktop of the run: the program folder and the viewer as the test says, the pointer recorded.
+class FakeDesktop : public Desktop {
 public:
-    BoxText PathBoxText() override { return box; }
-    void SetPathBoxText(const BoxText& text) override { box = text; }
-    void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override {
-        messages.push_back({icon, std::string(caption), std::string(text), busy});
-    }
-    std::optional<BoxText> ChooseScenarioFile(const fs::path& startFolder) override {
-        dialogFolders.push_back(startFolder);
-        return dialogAnswer;
-    }
     void SetBusy(bool on) override { busy = on; }
     fs::path ProgramFolder() override { return programFolder; }
     void StartViewer(const fs::path& reportPath) override {
         viewerStarts.push_back(reportPath);
         busyWhileStarting = busy;
         if (viewerFails) throw CheckError("ビューアーを起動できません。");
+    }
+
+    bool busy = false;
+    bool busyWhileStarting = false;
+    bool viewerFails = false;
+    fs::path programFolder;
+    std::vector<fs::path> viewerStarts;
+};
+
+// Records what the handlers asked of the window and answers the dialog as the test says.
+class FakeView : public Form1View {
+public:
+    explicit FakeView(const FakeDesktop& desktop) : desktop(desktop) {}
+
+    BoxText PathBoxText() override { return box; }
+    void SetPathBoxText(const BoxText& text) override { box = text; }
+    void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override {
+        messages.push_back({icon, std::string(caption), std::string(text), desktop.busy});
+    }
+    std::optional<BoxText> ChooseScenarioFile(const fs::path& startFolder) override {
+        dialogFolders.push_back(startFolder);
+        return dialogAnswer;
     }
     ScreenRect ScreenArea() override { return screen; }
     ScreenRect OuterPlace() override { return outer; }
@@ -51,15 +65,11 @@ public:
     }
     void CloseWindow() override { ++closes; }
 
+    const FakeDesktop& desktop;
     BoxText box;
-    bool busy = false;
-    bool busyWhileStarting = false;
-    bool viewerFails = false;
-    fs::path programFolder;
     std::optional<BoxText> dialogAnswer;
     std::vector<fs::path> dialogFolders;
     std::vector<Shown> messages;
-    std::vector<fs::path> viewerStarts;
     ScreenRect screen{};
     ScreenRect outer{};
     int closes = 0;
@@ -68,13 +78,14 @@ public:
 class Form1LogicTest : public ::testing::Test {
 protected:
     Form1LogicTest() {
-        view.programFolder = temp.Path() / "program";
-        fs::create_directory(view.programFolder);
+        desktop.programFolder = temp.Path() / "program";
+        fs::create_directory(desktop.programFolder);
     }
 
     TempFolder temp;
-    FakeView view;
-    Form1Logic form{view};
+    FakeDesktop desktop;
+    FakeView view{desktop};
+    Form1Logic form{view, desktop};
 };
 
 TEST_F(Form1LogicTest, CheckRejectsWhatNamesNoOrdinaryFile) {
@@ -88,8 +99,8 @@ TEST_F(Form1LogicTest, CheckRejectsWhatNamesNoOrdinaryFile) {
         std::string message;
     } kCases[] = {
         {"empty box", BoxText(), empty},
-        {"missing file", (view.programFolder / "none.snr").native(), missing},
-        {"folder", view.programFolder.native(), missing},
+        {"missing file", (desktop.programFolder / "none.snr").native(), missing},
+        {"folder", desktop.programFolder.native(), missing},
         {"spaces only", fs::path("   ").native(), missing},
         {"NUL in the name", withNul, missing},
     };
@@ -104,8 +115,8 @@ TEST_F(Form1LogicTest, CheckRejectsWhatNamesNoOrdinaryFile) {
         EXPECT_EQ(view.messages[0].text, testCase.message);
         EXPECT_EQ(view.box, testCase.text);
     }
-    EXPECT_FALSE(fs::exists(view.programFolder / "check.txt"));
-    EXPECT_TRUE(view.viewerStarts.empty());
+    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    EXPECT_TRUE(desktop.viewerStarts.empty());
 }
 
 TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
@@ -113,13 +124,13 @@ TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
     fs::path scenario = temp.Path() / "シナリオ.txt";
     WriteFileBytes(scenario, ReadFileBytes(kDataFolder / "findings.snr"));
     view.box = scenario.native();
-    const fs::path report = view.programFolder / "check.txt";
+    const fs::path report = desktop.programFolder / "check.txt";
     for (std::size_t press = 1; press <= 2; ++press) {
         form.cmdCheck_Click();
         EXPECT_EQ(ReadFileBytes(report), ReadFileBytes(kDataFolder / "findings.expected.report"));
-        EXPECT_EQ(view.viewerStarts, std::vector<fs::path>(press, report));
-        EXPECT_TRUE(view.busyWhileStarting);
-        EXPECT_FALSE(view.busy);
+        EXPECT_EQ(desktop.viewerStarts, std::vector<fs::path>(press, report));
+        EXPECT_TRUE(desktop.busyWhileStarting);
+        EXPECT_FALSE(desktop.busy);
         EXPECT_TRUE(view.messages.empty());
         EXPECT_EQ(view.box, scenario.native());
         EXPECT_TRUE(form.Report().hasEntryLines);
@@ -135,10 +146,10 @@ TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
     EXPECT_EQ(view.messages[0].text.rfind("チェックに失敗しました。\r\n3行目：", 0), 0u)
         << view.messages[0].text;
     EXPECT_FALSE(view.messages[0].busy);
-    EXPECT_FALSE(fs::exists(view.programFolder / "check.txt"));
+    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
 
     view.messages.clear();
-    view.viewerFails = true;
+    desktop.viewerFails = true;
     view.box = (kDataFolder / "clean.snr").native();
     form.cmdCheck_Click();
     ASSERT_EQ(view.messages.size(), 1u);
@@ -151,25 +162,25 @@ TEST_F(Form1LogicTest, DropPutsTheFirstFileIntoTheBoxAndRunsNothing) {
     form.Form_OLEDragDrop({});
     EXPECT_EQ(view.box, fs::path("typed").native());
     // A folder or a file of any kind is taken as it is.
-    const std::vector<BoxText> files = {view.programFolder.native(), fs::path("b.snr").native(),
+    const std::vector<BoxText> files = {desktop.programFolder.native(), fs::path("b.snr").native(),
                                         fs::path("c.txt").native()};
     form.txtPath_OLEDragDrop(files);
-    EXPECT_EQ(view.box, view.programFolder.native());
+    EXPECT_EQ(view.box, desktop.programFolder.native());
     view.box.clear();
     form.Form_OLEDragDrop(files);
-    EXPECT_EQ(view.box, view.programFolder.native());
+    EXPECT_EQ(view.box, desktop.programFolder.native());
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_TRUE(view.viewerStarts.empty());
+    EXPECT_TRUE(desktop.viewerStarts.empty());
 }
 
 TEST_F(Form1LogicTest, BrowseOpensInTheTypedFolderAndCancelKeepsTheText) {
-    const BoxText typed = (view.programFolder / "typed by hand.snr").native();
+    const BoxText typed = (desktop.programFolder / "typed by hand.snr").native();
     view.box = typed;
     form.cmdBrowse_Click();
     EXPECT_EQ(view.box, typed);
     view.box = fs::path("no such folder/x.snr").native();
     form.cmdBrowse_Click();
-    EXPECT_EQ(view.dialogFolders, (std::vector<fs::path>{view.programFolder, fs::path()}));
+    EXPECT_EQ(view.dialogFolders, (std::vector<fs::path>{desktop.programFolder, fs::path()}));
 
     view.dialogAnswer = (kDataFolder / "clean.snr").native();
     form.cmdBrowse_Click();
@@ -177,15 +188,27 @@ TEST_F(Form1LogicTest, BrowseOpensInTheTypedFolderAndCancelKeepsTheText) {
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(Form1LogicTest, LoadCentresTheOuterSizeAndCloseClosesTheWindow) {
+TEST_F(Form1LogicTest, FirstShowCentresTheOuterSizeAndCloseClosesTheWindow) {
     view.screen = {100, 0, 1281, 1024};
     view.outer = {0, 0, 652, 155};
-    form.Form_Load();
+    EXPECT_TRUE(form.Showing());
     // (1281 - 652) / 2 = 314.5 and (1024 - 155) / 2 = 434.5, from the screen's own corner.
     EXPECT_EQ(view.outer.left, 414);
     EXPECT_EQ(view.outer.top, 434);
+    // Shown again, the window stays where it was put.
+    view.outer.left = 10;
+    EXPECT_FALSE(form.Showing());
+    EXPECT_EQ(view.outer.left, 10);
     form.cmdClose_Click();
     EXPECT_EQ(view.closes, 1);
+}
+
+TEST(SystemDesktopTest, ProgramFolderIsTheFolderOfTheRunningExecutable) {
+    // The busy pointer is the toolkit's.
+    struct WithoutPointer : SystemDesktop {
+        void SetBusy(bool) override {}
+    } desktop;
+    EXPECT_TRUE(fs::equivalent(desktop.ProgramFolder(), fs::path(TEST_PROGRAM_FOLDER)));
 }
 
 }  // namespace

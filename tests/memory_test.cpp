@@ -147,7 +147,7 @@ TEST(ReaderMemory, RunThatRunsOutOfMemoryFailsAndKeepsTheEarlierReport) {
     FakeHost host(temp.Path());
     ReportText text;
     ceiling = allocated.load() + 8 * kMiB;
-    const bool succeeded = RunCheck(scenario, host, text);
+    const bool succeeded = RunCheck(scenario, host, text, host.FailureBox());
     ceiling = ~std::size_t{0};
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(host.failures,

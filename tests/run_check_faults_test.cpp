@@ -41,7 +41,7 @@ protected:
                                                 ReplaceSteps& steps = SystemReplaceSteps()) {
         FakeHost host(programFolder);
         ReportText report;
-        EXPECT_FALSE(RunCheck(scenario, host, report, steps));
+        EXPECT_FALSE(RunCheck(scenario, host, report, host.FailureBox(), steps));
         EXPECT_EQ(host.failures,
                   std::vector<std::string>{"チェックに失敗しました。\r\n" + description});
         EXPECT_TRUE(host.viewerStarts.empty());
@@ -55,7 +55,7 @@ protected:
     void ExpectNextRunWorks() {
         FakeHost host(programFolder);
         ReportText report;
-        EXPECT_TRUE(RunCheck(scenario, host, report));
+        EXPECT_TRUE(RunCheck(scenario, host, report, host.FailureBox()));
         EXPECT_TRUE(host.failures.empty());
         EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
         EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});

@@ -40,7 +40,7 @@ protected:
 TEST_F(RunCheckTest, SuccessfulRunWritesCheckTxtAndStartsTheViewerOnce) {
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
     EXPECT_EQ(report.text + "\r\n", Utf8(kCleanReport));
     EXPECT_EQ(host.viewerStarts, std::vector<fs::path>{reportPath});
@@ -53,8 +53,8 @@ TEST_F(RunCheckTest, SecondRunReplacesTheReportAndStartsTheViewerAgain) {
     WriteFileBytes(reportPath, "an older report");
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_TRUE(RunCheck(goodScenario, host, report));
-    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report, host.FailureBox()));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
     EXPECT_EQ(host.viewerStarts.size(), 2u);
     EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
@@ -64,7 +64,7 @@ TEST_F(RunCheckTest, FailedRunShowsOneMessageAndLeavesTheEarlierReport) {
     WriteFileBytes(reportPath, "the last good report");
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_FALSE(RunCheck(badScenario, host, report));
+    EXPECT_FALSE(RunCheck(badScenario, host, report, host.FailureBox()));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\n3行目：城（Shiro）の行には"
                                        "フィールドが20個必要ですが、2個しかありません。"});
@@ -73,7 +73,7 @@ TEST_F(RunCheckTest, FailedRunShowsOneMessageAndLeavesTheEarlierReport) {
     EXPECT_EQ(FolderEntries(programFolder), std::vector<std::string>{"check.txt"});
 
     // Nothing stays open or half-done: the next run works normally.
-    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
 }
 
@@ -86,7 +86,7 @@ TEST_F(RunCheckTest, CheckThatFindsItsTableEmptyFailsTheRunWithoutAReport) {
                          "LAND\r\n}\r\n"));
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_FALSE(RunCheck(withoutBushou, host, report));
+    EXPECT_FALSE(RunCheck(withoutBushou, host, report, host.FailureBox()));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{
                   "チェックに失敗しました。\r\nシナリオに武将（Bushou）の行が一つもありません。"});
@@ -99,7 +99,7 @@ TEST_F(RunCheckTest, MissingScenarioFailsWithTheSystemsReason) {
     FakeHost host(programFolder);
     ReportText report;
     fs::path missing = temp.Path() / "missing.snr";
-    EXPECT_FALSE(RunCheck(missing, host, report));
+    EXPECT_FALSE(RunCheck(missing, host, report, host.FailureBox()));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\nシナリオファイル「" +
                                        missing.string() +
@@ -112,7 +112,7 @@ TEST_F(RunCheckTest, ViewerThatCannotStartFailsAfterTheReportIsWritten) {
     FakeHost host(programFolder);
     host.viewerFails = true;
     ReportText report;
-    EXPECT_FALSE(RunCheck(goodScenario, host, report));
+    EXPECT_FALSE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\nビューアーを起動できません。"});
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
@@ -137,7 +137,7 @@ TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
         SCOPED_TRACE(c.name);
         FakeHost host(c.folder);
         ReportText report;
-        EXPECT_FALSE(RunCheck(goodScenario, host, report));
+        EXPECT_FALSE(RunCheck(goodScenario, host, report, host.FailureBox()));
         EXPECT_EQ(host.failures,
                   std::vector<std::string>{"チェックに失敗しました。\r\nレポートファイル「" +
                                            (c.folder / "check.txt").string() +
@@ -155,7 +155,7 @@ TEST_F(RunCheckTest, ReportThatIsASymbolicLinkIsReplacedNotFollowed) {
     fs::create_symlink(elsewhere, reportPath);
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_TRUE(RunCheck(goodScenario, host, report));
+    EXPECT_TRUE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_FALSE(fs::is_symlink(reportPath));
     EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
     EXPECT_EQ(ReadFileBytes(elsewhere), "not to be touched");
@@ -167,7 +167,7 @@ TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
     ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);
     FakeHost host(programFolder);
     ReportText report;
-    EXPECT_FALSE(RunCheck(goodScenario, host, report));
+    EXPECT_FALSE(RunCheck(goodScenario, host, report, host.FailureBox()));
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\nレポートファイル「" +
                                        reportPath.string() +
@@ -199,26 +199,30 @@ bool WaitForFile(const fs::path& path) {
     return false;
 }
 
-TEST(ViewerTest, StartsAProgramWithoutAShellAndEachArgumentWhole) {
+TEST(ViewerTest, StartsTheViewerBesideTheProgramWithoutAShellAndTheReportPathWhole) {
     TempFolder temp;
-    fs::path out = temp.Path() / "argument.txt";
-    // Were a shell to see the argument, the ";" and "$(...)" would run as commands.
-    const std::string argument = "/a folder/with spaces; $(touch injected) 'q'/check.txt";
-    StartDetached("sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", argument, out.string()});
+    // A viewer that writes down the one argument it was given, found only in the program folder.
+    const fs::path viewer = temp.Path() / "horomine-report-viewer";
+    WriteFileBytes(viewer, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.argument\"\n");
+    fs::permissions(viewer, fs::perms::owner_all);
+    // Were a shell to see the path, the ";" and "$(...)" would run as commands.
+    const fs::path report = "/a folder/with spaces; $(touch injected) 'q'/check.txt";
+    StartReportViewer(temp.Path(), report);
+    const fs::path out = temp.Path() / "horomine-report-viewer.argument";
     ASSERT_TRUE(WaitForFile(out));
-    EXPECT_EQ(ReadFileBytes(out), argument);
+    EXPECT_EQ(ReadFileBytes(out), "1|" + report.string());
     EXPECT_FALSE(fs::exists("injected"));
 }
 
-TEST(ViewerTest, ProgramThatCannotStartIsAnError) {
+TEST(ViewerTest, ViewerThatCannotStartIsAnError) {
     TempFolder temp;
-    fs::path missing = temp.Path() / "no-such-viewer";
     try {
-        StartDetached(missing, {"check.txt"});
+        StartReportViewer(temp.Path(), temp.Path() / "check.txt");
         ADD_FAILURE() << "no error";
     } catch (const CheckError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "レポートを表示するプログラム「" + missing.string() +
+                  "レポートを表示するプログラム「" +
+                      (temp.Path() / "horomine-report-viewer").string() +
                       "」を起動できません：ファイルまたはフォルダーが見つかりません（No such file "
                       "or directory）");
     }

@@ -80,11 +80,12 @@ bool HasFixedWidths(const QFont& font) {
 
 }  // namespace
 
-Form1::Form1(WindowEnvironment& environment, QWidget* parent)
+Form1::Form1(WindowEnvironment& environment, Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      environment(environment) {
+      environment(environment),
+      logic(*this, desktop) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setWindowIcon(ProgramIcon());
@@ -154,23 +155,6 @@ std::optional<BoxText> Form1::ChooseScenarioFile(const std::filesystem::path& st
     return PathOfText(QDir::toNativeSeparators(*chosen)).native();
 }
 
-void Form1::SetBusy(bool busy) {
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The run does not return to the event loop, so the pointer is handed to the display
-        // now; input stays queued until the run ends.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-std::filesystem::path Form1::ProgramFolder() { return environment.ProgramFolder(); }
-
-void Form1::StartViewer(const std::filesystem::path& reportPath) {
-    environment.StartViewer(reportPath);
-}
-
 ScreenRect Form1::ScreenArea() {
     QRect area = screen()->geometry();
     return {area.x(), area.y(), area.width(), area.height()};
@@ -191,18 +175,17 @@ bool Form1::event(QEvent* event) {
     bool mayShowFrame = event->type() == QEvent::Paint || event->type() == QEvent::Move ||
                         event->type() == QEvent::WindowActivate;
     if (awaitingFrame && mayShowFrame && frameGeometry() != geometry()) {
-        awaitingFrame = false;
+        // While the window manager is still framing it, Qt can report a frame that does not even
+        // hold the window (1 × 1) and keep it until the window moves: the window is centred on
+        // that one, which makes Qt read the frame again, and then once more on the real one.
+        awaitingFrame = !frameGeometry().contains(geometry());
         Form_Load();
     }
     return QWidget::event(event);
 }
 
 void Form1::showEvent(QShowEvent* event) {
-    if (!loaded) {
-        loaded = true;
-        Form_Load();
-        awaitingFrame = frameGeometry() == geometry();
-    }
+    if (logic.Showing()) awaitingFrame = frameGeometry() == geometry();
     QWidget::showEvent(event);
 }
 
@@ -275,10 +258,10 @@ QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSiz
 QFont WindowFont() {
     // Families are listed under their Japanese names in a Japanese locale, under their English
     // names elsewhere: both are looked for.
-    return JapaneseFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPA Pゴシック", "IPAPGothic",
-                         "Noto Sans CJK JP", "IPAゴシック", "IPAGothic", "Yu Gothic UI",
-                         "Meiryo UI", "Meiryo"},
-                        11.25);
+    return JapaneseFont(
+        {kWindowFontFamily, "MS PGothic", "IPA Pゴシック", "IPAPGothic", "Noto Sans CJK JP",
+         "IPAゴシック", "IPAGothic", "Yu Gothic UI", "Meiryo UI", "Meiryo"},
+        kWindowFontPoints);
 }
 
 void UseJapaneseQtTexts(QCoreApplication& application) {

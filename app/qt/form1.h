@@ -6,6 +6,7 @@
 
 #include "app/form1_logic.h"
 
+class Desktop;
 class QCoreApplication;
 class QFileDialog;
 class QLabel;
@@ -14,10 +15,11 @@ class QMimeData;
 class QPushButton;
 class WindowEnvironment;
 
-// The Qt view of Form1: its controls and events; what the handlers decide is Form1Logic's.
+// The Qt view of Form1: its controls and events; what the handlers decide is Form1Logic's, and
+// the run goes through desktop.
 class Form1 : public QWidget, private Form1View {
 public:
-    explicit Form1(WindowEnvironment& environment, QWidget* parent = nullptr);
+    Form1(WindowEnvironment& environment, Desktop& desktop, QWidget* parent = nullptr);
 
     // Centres the window's frame on its screen: when the window is first shown, and once more
     // when a window manager that frames it only later (as on X11) has put its frame around it.
@@ -51,17 +53,13 @@ private:
     void SetPathBoxText(const BoxText& text) override;
     void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override;
     std::optional<BoxText> ChooseScenarioFile(const std::filesystem::path& startFolder) override;
-    void SetBusy(bool busy) override;
-    std::filesystem::path ProgramFolder() override;
-    void StartViewer(const std::filesystem::path& reportPath) override;
     ScreenRect ScreenArea() override;
     ScreenRect OuterPlace() override;
     void MoveOuterTo(int left, int top) override;
     void CloseWindow() override;
 
     WindowEnvironment& environment;
-    Form1Logic logic{*this};
-    bool loaded = false;
+    Form1Logic logic;
     // Shown before its frame was known: the frame still has to be centred when it comes.
     bool awaitingFrame = false;
 };
@@ -81,8 +79,9 @@ enum class FontPitch {
 QFont JapaneseFont(std::initializer_list<const char*> preferred, double pointSize,
                    FontPitch pitch = FontPitch::Any);
 
-// The font of the window and its controls: "ＭＳ Ｐゴシック" 11.25 pt where it is installed,
-// otherwise an installed Japanese font, so that every caption has its glyphs.
+// The font of the window and its controls: kWindowFontFamily at kWindowFontPoints where it is
+// installed, otherwise an installed Japanese font at that size, so that every caption has its
+// glyphs.
 QFont WindowFont();
 
 // Qt's own texts (the file dialog's buttons and labels) in Japanese, like everything else the

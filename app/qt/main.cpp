@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     // Message boxes and the file dialog use the window's font too.
     QApplication::setFont(WindowFont());
     QApplication::setWindowIcon(ProgramIcon());
-    DesktopEnvironment environment;
-    Form1 window(environment);
+    SystemWindowEnvironment environment;
+    QtDesktop desktop;
+    Form1 window(environment, desktop);
     window.show();
     return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/win32/resource.h"
-#include "output/viewer.h"
+#include "scenario/utf16.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void RegisterForm1Class(HINSTANCE instance, WNDPROC procedure) {
 
 HWND MakeControl(HWND parent, const wchar_t* windowClass, const char* text, DWORD style, int id,
                  DWORD extendedStyle = 0) {
-    HWND control = CreateWindowExW(extendedStyle, windowClass, Wide(text).c_str(),
+    HWND control = CreateWindowExW(extendedStyle, windowClass, Utf16(text).c_str(),
                                    WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
@@ -85,20 +85,12 @@ LONG FontHeight(UINT dpi) {
     return -static_cast<LONG>(std::lround(kWindowFontPoints * dpi / 72.0));
 }
 
-std::wstring Wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    int size = static_cast<int>(utf8.size());
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-Form1::Form1(Win32Environment& environment) : environment(environment) {
+Form1::Form1(Win32Environment& environment, Win32Desktop& desktop)
+    : environment(environment), desktop(desktop), logic(*this, desktop) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterForm1Class(instance, WindowProcedure);
     // The window procedure takes its Form1 from the creation data and sets window.
-    if (CreateWindowExW(0, kClassName, Wide(kWindowCaption).c_str(), kForm1Style, CW_USEDEFAULT,
+    if (CreateWindowExW(0, kClassName, Utf16(kWindowCaption).c_str(), kForm1Style, CW_USEDEFAULT,
                         CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this) == nullptr) {
         ThrowLastError("CreateWindowExW");
     }
@@ -127,10 +119,7 @@ Form1::~Form1() {
 }
 
 void Form1::Show(int showCommand) {
-    if (!loaded) {
-        loaded = true;
-        Form_Load();
-    }
+    logic.Showing();
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     SetFocus(txtPath);
@@ -158,7 +147,7 @@ void Form1::LayOut(UINT dpi) {
     description.lfHeight = FontHeight(dpi);
     description.lfWeight = FW_NORMAL;
     description.lfCharSet = SHIFTJIS_CHARSET;
-    std::wstring face = Wide(kWindowFontFamily);
+    std::wstring face = Utf16(kWindowFontFamily);
     wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     HFONT previous = font;
     font = CreateFontIndirectW(&description);
@@ -187,7 +176,7 @@ LRESULT CALLBACK Form1::PathBoxProcedure(HWND box, UINT message, WPARAM wParam, 
             form->txtPath_OLEDragDrop(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_SETCURSOR:
-            if (form->busy) {
+            if (form->desktop.Busy()) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
@@ -229,7 +218,7 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR:
             // The run does not return to the message loop; the pointer stays busy over every
             // control until it ends.
-            if (busy) {
+            if (desktop.Busy()) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
@@ -280,13 +269,13 @@ void Form1::SetPathBoxText(const BoxText& text) { SetWindowTextW(txtPath, text.c
 
 void Form1::ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) {
     UINT iconType = icon == MessageIcon::Critical ? MB_ICONERROR : MB_ICONINFORMATION;
-    environment.ShowMessage(window, Wide(text), Wide(caption), MB_OK | iconType);
+    environment.ShowMessage(window, Utf16(text), Utf16(caption), MB_OK | iconType);
 }
 
 std::optional<BoxText> Form1::ChooseScenarioFile(const std::filesystem::path& startFolder) {
     // The filter is pairs of NUL-ended texts, ended by one more NUL (c_str's).
-    std::wstring filter = Wide(kDialogFilter) + L'\0' + Wide(kDialogPattern) + L'\0';
-    std::wstring title = Wide(kDialogTitle);
+    std::wstring filter = Utf16(kDialogFilter) + L'\0' + Utf16(kDialogPattern) + L'\0';
+    std::wstring title = Utf16(kDialogTitle);
     std::wstring folder = startFolder.wstring();
     std::vector<wchar_t> file(kDialogBufferLength, L'\0');
     OPENFILENAMEW dialog{};
@@ -302,17 +291,6 @@ std::optional<BoxText> Form1::ChooseScenarioFile(const std::filesystem::path& st
     if (!environment.ChooseFile(dialog)) return std::nullopt;
     file.back() = L'\0';
     return std::wstring(file.data());
-}
-
-void Form1::SetBusy(bool on) {
-    busy = on;
-    SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
-}
-
-std::filesystem::path Form1::ProgramFolder() { return environment.ProgramFolder(); }
-
-void Form1::StartViewer(const std::filesystem::path& reportPath) {
-    environment.StartViewer(reportPath);
 }
 
 ScreenRect Form1::ScreenArea() {
@@ -335,32 +313,20 @@ void Form1::MoveOuterTo(int left, int top) {
 
 void Form1::CloseWindow() { SendMessageW(window, WM_CLOSE, 0, 0); }
 
-bool Win32Desktop::ChooseFile(OPENFILENAMEW& dialog) {
+bool SystemWin32Environment::ChooseFile(OPENFILENAMEW& dialog) {
     if (GetOpenFileNameW(&dialog)) return true;
     // A cancel leaves no error; any other fault is not reported, and the box takes the name.
     return CommDlgExtendedError() != 0;
 }
 
-void Win32Desktop::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
-                               UINT type) {
+void SystemWin32Environment::ShowMessage(HWND owner, const std::wstring& text,
+                                         const std::wstring& caption, UINT type) {
     MessageBoxW(owner, text.c_str(), caption.c_str(), type);
 }
 
-std::filesystem::path Win32Desktop::ProgramFolder() {
-    std::wstring name(MAX_PATH, L'\0');
-    while (true) {
-        DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (length == 0) ThrowLastError("GetModuleFileNameW");
-        if (length < name.size()) {
-            name.resize(length);
-            return std::filesystem::path(name).parent_path();
-        }
-        name.resize(name.size() * 2);
-    }
-}
-
-void Win32Desktop::StartViewer(const std::filesystem::path& reportPath) {
-    StartNotepad(reportPath);
+void Win32Desktop::SetBusy(bool on) {
+    busy = on;
+    SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
 }
 
 int RunMessageLoop(HWND window) {

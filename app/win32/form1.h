@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "app/form1_logic.h"
+#include "app/system_desktop.h"
 
-// What the window needs from the desktop besides its own controls: the modal dialogs, the
-// program's folder and Notepad. The desktop provides them; tests put fakes in their place.
+// What the window needs from the desktop besides its own controls: the modal dialogs. The system
+// provides them; tests put fakes in their place.
 class Win32Environment {
 public:
     virtual ~Win32Environment() = default;
@@ -22,20 +23,25 @@ public:
     // A modal message box; type holds the buttons and the icon.
     virtual void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                              UINT type) = 0;
-    // The folder that holds the program's executable.
-    virtual std::filesystem::path ProgramFolder() = 0;
-    // Opens the report without waiting for it; throws CheckError when it cannot.
-    virtual void StartViewer(const std::filesystem::path& reportPath) = 0;
 };
 
-// The real desktop: the system's dialogs, the executable's folder and Notepad.
-class Win32Desktop : public Win32Environment {
+// The system's open dialog and message boxes.
+class SystemWin32Environment : public Win32Environment {
 public:
     bool ChooseFile(OPENFILENAMEW& dialog) override;
     void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                      UINT type) override;
-    std::filesystem::path ProgramFolder() override;
-    void StartViewer(const std::filesystem::path& reportPath) override;
+};
+
+// The system's desktop with the wait cursor as the busy pointer. The run does not return to the
+// message loop, so the window keeps the cursor on while Busy() holds.
+class Win32Desktop : public SystemDesktop {
+public:
+    void SetBusy(bool on) override;
+    bool Busy() const { return busy; }
+
+private:
+    bool busy = false;
 };
 
 // The file-buffer length of the open dialog, in UTF-16 units: room for the longest path.
@@ -43,13 +49,14 @@ inline constexpr DWORD kDialogBufferLength = 32768;
 
 class Form1 : private Form1View {
 public:
-    // Creates the window, hidden, with its controls laid out for the DPI of its monitor.
-    explicit Form1(Win32Environment& environment);
+    // Creates the window, hidden, with its controls laid out for the DPI of its monitor; the run
+    // goes through desktop, whose busy pointer the window keeps over its controls.
+    Form1(Win32Environment& environment, Win32Desktop& desktop);
     ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    // Loads the window (Form_Load, once) and shows it, focus in the path box.
+    // Loads the window (Form_Load, the first time) and shows it, focus in the path box.
     void Show(int showCommand);
 
     void Form_Load();
@@ -62,8 +69,6 @@ public:
 
     // The report of the last run, kept until the next run empties it.
     const ReportText& Report() const { return logic.Report(); }
-    // Whether the busy pointer is on: the run holds it for its whole length.
-    bool Busy() const { return busy; }
     // The window, until it is destroyed.
     HWND Handle() const { return window; }
 
@@ -86,20 +91,16 @@ private:
     void SetPathBoxText(const BoxText& text) override;
     void ShowMessage(MessageIcon icon, std::string_view caption, std::string_view text) override;
     std::optional<BoxText> ChooseScenarioFile(const std::filesystem::path& startFolder) override;
-    void SetBusy(bool on) override;
-    std::filesystem::path ProgramFolder() override;
-    void StartViewer(const std::filesystem::path& reportPath) override;
     ScreenRect ScreenArea() override;
     ScreenRect OuterPlace() override;
     void MoveOuterTo(int left, int top) override;
     void CloseWindow() override;
 
     Win32Environment& environment;
-    Form1Logic logic{*this};
+    Win32Desktop& desktop;
+    Form1Logic logic;
     HWND window = nullptr;
     HFONT font = nullptr;
-    bool loaded = false;
-    bool busy = false;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
 };
@@ -111,9 +112,6 @@ inline constexpr DWORD kForm1Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | W
 int Scaled(int pixels, UINT dpi);
 // The window font's height in pixels at dpi, as LOGFONT takes it (negative: the em height).
 LONG FontHeight(UINT dpi);
-
-// The UTF-16 text of UTF-8 text.
-std::wstring Wide(std::string_view utf8);
 
 // Runs the window's message loop until the program is to end: Tab, Shift+Tab and the other
 // dialog keys move between the controls. Returns the exit code.

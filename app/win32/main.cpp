@@ -8,8 +8,9 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Win32Desktop environment;
-    Form1 window(environment);
+    SystemWin32Environment environment;
+    Win32Desktop desktop;
+    Form1 window(environment, desktop);
     window.Show(showCommand);
     return RunMessageLoop(window.Handle());
 }

@@ -37,11 +37,9 @@ bool BusyPointerShown() {
            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
-// Answers the dialog as the test says and records every message and viewer start.
+// Answers the dialog as the test says and records every message.
 class FakeEnvironment : public WindowEnvironment {
 public:
-    explicit FakeEnvironment(fs::path folder) : folder(std::move(folder)) {}
-
     std::optional<QString> ChooseFile(QFileDialog& dialog) override {
         dialogTitles.push_back(dialog.windowTitle());
         dialogFilters = dialog.nameFilters();
@@ -53,6 +51,20 @@ public:
                      const QString& text) override {
         messages.push_back({icon, caption, text, BusyPointerShown()});
     }
+
+    std::optional<QString> dialogAnswer;
+    std::vector<QString> dialogTitles;
+    QStringList dialogFilters;
+    QFileDialog::FileMode dialogFileMode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode dialogAcceptMode = QFileDialog::AcceptSave;
+    std::vector<Message> messages;
+};
+
+// Qt's busy pointer over a program folder and a viewer start that the test sets and records.
+class FakeDesktop : public QtDesktop {
+public:
+    explicit FakeDesktop(fs::path folder) : folder(std::move(folder)) {}
+
     fs::path ProgramFolder() override { return folder; }
     void StartViewer(const fs::path& reportPath) override {
         viewerStarts.push_back(reportPath);
@@ -61,12 +73,6 @@ public:
     }
 
     fs::path folder;
-    std::optional<QString> dialogAnswer;
-    std::vector<QString> dialogTitles;
-    QStringList dialogFilters;
-    QFileDialog::FileMode dialogFileMode = QFileDialog::AnyFile;
-    QFileDialog::AcceptMode dialogAcceptMode = QFileDialog::AcceptSave;
-    std::vector<Message> messages;
     std::vector<fs::path> viewerStarts;
     std::vector<bool> busyWhileStarting;
     bool viewerFails = false;
@@ -95,11 +101,13 @@ private slots:
         temp.emplace();
         programFolder = temp->Path() / "program";
         fs::create_directory(programFolder);
-        environment.emplace(programFolder);
-        form.emplace(*environment);
+        environment.emplace();
+        desktop.emplace(programFolder);
+        form.emplace(*environment, *desktop);
     }
     void cleanup() {
         form.reset();
+        desktop.reset();
         environment.reset();
         temp.reset();
     }
@@ -221,7 +229,7 @@ private slots:
         QCOMPARE(environment->messages[0].caption, QString::fromUtf8("ほろみねチェッカー"));
         QCOMPARE(environment->messages[0].text, message);
         QVERIFY(!fs::exists(programFolder / "check.txt"));
-        QVERIFY(environment->viewerStarts.empty());
+        QVERIFY(desktop->viewerStarts.empty());
         QCOMPARE(form->txtPath->text(), text);
     }
 
@@ -235,8 +243,8 @@ private slots:
         for (std::size_t press = 1; press <= 2; ++press) {
             form->cmdCheck->click();
             QCOMPARE(ReadFileBytes(report), expected);
-            QCOMPARE(environment->viewerStarts, std::vector<fs::path>(press, report));
-            QVERIFY(environment->busyWhileStarting.back());
+            QCOMPARE(desktop->viewerStarts, std::vector<fs::path>(press, report));
+            QVERIFY(desktop->busyWhileStarting.back());
             QVERIFY(QApplication::overrideCursor() == nullptr);
             QVERIFY(environment->messages.empty());
             QCOMPARE(form->txtPath->text(), Text(scenario));
@@ -260,11 +268,11 @@ private slots:
         QVERIFY(!message.busy);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QCOMPARE(ReadFileBytes(report), std::string("earlier report\r\n"));
-        QVERIFY(environment->viewerStarts.empty());
+        QVERIFY(desktop->viewerStarts.empty());
     }
 
     void viewerThatCannotStartEndsInTheFailureMessage() {
-        environment->viewerFails = true;
+        desktop->viewerFails = true;
         form->txtPath->setText(Text(kDataFolder / "clean.snr"));
         form->cmdCheck->click();
         QCOMPARE(environment->messages.size(), 1u);
@@ -299,7 +307,7 @@ private slots:
         DropOn(target, files);
         QCOMPARE(form->txtPath->text(), Text(programFolder));
         QVERIFY(environment->messages.empty());
-        QVERIFY(environment->viewerStarts.empty());
+        QVERIFY(desktop->viewerStarts.empty());
     }
 
     void browseSetsUpTheDialogAndCancelKeepsTheText() {
@@ -331,6 +339,7 @@ private:
     std::optional<TempFolder> temp;
     fs::path programFolder;
     std::optional<FakeEnvironment> environment;
+    std::optional<FakeDesktop> desktop;
     std::optional<Form1> form;
 };
 

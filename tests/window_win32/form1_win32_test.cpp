@@ -16,6 +16,7 @@
 
 #include "app/win32/resource.h"
 #include "scenario/check_error.h"
+#include "scenario/utf16.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ struct DialogSeen {
     std::wstring startFolder;
 };
 
-// Records what the window asked for and answers the dialog as the test says.
+// Records the window's dialogs and messages and answers the dialog as the test says.
 class FakeEnvironment : public Win32Environment {
 public:
     bool ChooseFile(OPENFILENAMEW& dialog) override {
@@ -60,6 +61,16 @@ public:
                      UINT type) override {
         messages.push_back({owner, text, caption, type, BusyPointerShown()});
     }
+
+    std::optional<std::wstring> dialogAnswer;
+    std::vector<DialogSeen> dialogs;
+    std::vector<Shown> messages;
+};
+
+// The wait cursor of the Win32 desktop over a program folder and a viewer start that the test
+// sets and records.
+class FakeDesktop : public Win32Desktop {
+public:
     fs::path ProgramFolder() override { return programFolder; }
     void StartViewer(const fs::path& reportPath) override {
         viewerStarts.push_back(reportPath);
@@ -68,9 +79,6 @@ public:
     }
 
     fs::path programFolder;
-    std::optional<std::wstring> dialogAnswer;
-    std::vector<DialogSeen> dialogs;
-    std::vector<Shown> messages;
     std::vector<fs::path> viewerStarts;
     bool busyWhileStarting = false;
     bool viewerFails = false;
@@ -136,8 +144,8 @@ RECT PlaceIn(HWND parent, HWND control) {
 class Form1Win32Test : public ::testing::Test {
 protected:
     Form1Win32Test() {
-        environment.programFolder = temp.Path() / "program";
-        fs::create_directory(environment.programFolder);
+        desktop.programFolder = temp.Path() / "program";
+        fs::create_directory(desktop.programFolder);
     }
     HWND Window() const { return form.Handle(); }
     UINT Dpi() const { return GetDpiForWindow(form.Handle()); }
@@ -145,7 +153,8 @@ protected:
 
     TempFolder temp;
     FakeEnvironment environment;
-    Form1 form{environment};
+    FakeDesktop desktop;
+    Form1 form{environment, desktop};
 };
 
 TEST_F(Form1Win32Test, WindowHasItsCaptionIconFrameAndClientSize) {
@@ -183,7 +192,7 @@ TEST(Form1Win32Resources, IconVersionAndManifestAreThePrograms) {
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(std::wstring(text), Wide(HOROMINE_VERSION));
+    EXPECT_EQ(std::wstring(text), Utf16(HOROMINE_VERSION));
 
     HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_NE(manifest, nullptr);
@@ -293,8 +302,8 @@ TEST_F(Form1Win32Test, CheckShowsItsMessagesForWhatNamesNoFile) {
         const wchar_t* message;
     } kCases[] = {
         {L"", L"カザリオンシナリオを選択してください"},
-        {(environment.programFolder / "none.snr").wstring(), L"指定されたファイルが存在しません"},
-        {environment.programFolder.wstring(), L"指定されたファイルが存在しません"},
+        {(desktop.programFolder / "none.snr").wstring(), L"指定されたファイルが存在しません"},
+        {desktop.programFolder.wstring(), L"指定されたファイルが存在しません"},
     };
     for (const auto& testCase : kCases) {
         environment.messages.clear();
@@ -308,8 +317,8 @@ TEST_F(Form1Win32Test, CheckShowsItsMessagesForWhatNamesNoFile) {
         EXPECT_EQ(shown.owner, Window());
         EXPECT_EQ(TextOf(form.txtPath), testCase.text);
     }
-    EXPECT_FALSE(fs::exists(environment.programFolder / "check.txt"));
-    EXPECT_TRUE(environment.viewerStarts.empty());
+    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    EXPECT_TRUE(desktop.viewerStarts.empty());
 }
 
 TEST_F(Form1Win32Test, CheckWritesTheReportBesideTheProgramWithTheBusyPointer) {
@@ -318,11 +327,11 @@ TEST_F(Form1Win32Test, CheckWritesTheReportBesideTheProgramWithTheBusyPointer) {
     WriteFileBytes(scenario, ReadFileBytes(kDataFolder / "findings.snr"));
     SetBoxText(form.txtPath, scenario.wstring());
     Click(form.cmdCheck);
-    fs::path report = environment.programFolder / "check.txt";
+    fs::path report = desktop.programFolder / "check.txt";
     EXPECT_EQ(ReadFileBytes(report), ReadFileBytes(kDataFolder / "findings.expected.report"));
-    EXPECT_EQ(environment.viewerStarts, std::vector<fs::path>{report});
-    EXPECT_TRUE(environment.busyWhileStarting);
-    EXPECT_FALSE(form.Busy());
+    EXPECT_EQ(desktop.viewerStarts, std::vector<fs::path>{report});
+    EXPECT_TRUE(desktop.busyWhileStarting);
+    EXPECT_FALSE(desktop.Busy());
     EXPECT_FALSE(BusyPointerShown());
     EXPECT_TRUE(environment.messages.empty());
     EXPECT_EQ(TextOf(form.txtPath), scenario.wstring());
@@ -337,12 +346,12 @@ TEST_F(Form1Win32Test, FailedRunShowsTheCriticalBoxAfterThePointerIsBack) {
     EXPECT_EQ(shown.caption, L"ほろみねチェッカー");
     EXPECT_EQ(shown.text.rfind(L"チェックに失敗しました。\r\n3行目：", 0), 0u);
     EXPECT_FALSE(shown.busy);
-    EXPECT_FALSE(form.Busy());
-    EXPECT_FALSE(fs::exists(environment.programFolder / "check.txt"));
+    EXPECT_FALSE(desktop.Busy());
+    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
 }
 
 TEST_F(Form1Win32Test, DropOnTheWindowOrTheBoxPutsTheFirstFileIntoTheBox) {
-    const std::vector<std::wstring> files = {environment.programFolder.wstring(), L"Z:\\b.snr",
+    const std::vector<std::wstring> files = {desktop.programFolder.wstring(), L"Z:\\b.snr",
                                              L"Z:\\c.txt"};
     for (HWND target : {Window(), form.txtPath}) {
         SetBoxText(form.txtPath, L"typed");
@@ -350,11 +359,11 @@ TEST_F(Form1Win32Test, DropOnTheWindowOrTheBoxPutsTheFirstFileIntoTheBox) {
         EXPECT_EQ(TextOf(form.txtPath), files[0]);
     }
     EXPECT_TRUE(environment.messages.empty());
-    EXPECT_TRUE(environment.viewerStarts.empty());
+    EXPECT_TRUE(desktop.viewerStarts.empty());
 }
 
 TEST_F(Form1Win32Test, BrowseSetsUpTheOpenDialogAndCancelKeepsTheText) {
-    SetBoxText(form.txtPath, (environment.programFolder / "typed.snr").wstring());
+    SetBoxText(form.txtPath, (desktop.programFolder / "typed.snr").wstring());
     Click(form.cmdBrowse);
     ASSERT_EQ(environment.dialogs.size(), 1u);
     const DialogSeen& seen = environment.dialogs[0];
@@ -364,8 +373,8 @@ TEST_F(Form1Win32Test, BrowseSetsUpTheOpenDialogAndCancelKeepsTheText) {
     EXPECT_EQ(seen.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST),
               static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
     EXPECT_GE(seen.bufferLength, 32768u);
-    EXPECT_EQ(fs::path(seen.startFolder), environment.programFolder);
-    EXPECT_EQ(TextOf(form.txtPath), (environment.programFolder / "typed.snr").wstring());
+    EXPECT_EQ(fs::path(seen.startFolder), desktop.programFolder);
+    EXPECT_EQ(TextOf(form.txtPath), (desktop.programFolder / "typed.snr").wstring());
 
     environment.dialogAnswer = (kDataFolder / "clean.snr").wstring();
     Click(form.cmdBrowse);
