@@ -25,9 +25,9 @@ ensure_packages() {
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The packages every build needs.
+# The packages every build needs; Python runs the language server's protocol test.
 ensure_build_packages() {
-    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev nlohmann-json3-dev
+    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev nlohmann-json3-dev python3
     ensure_window_packages
 }
 
