@@ -128,6 +128,20 @@ std::string FailureJson(const std::filesystem::path& scenario, const RunFailure&
     return Dump(document);
 }
 
+std::string FindingMessage(const LocatedFinding& finding) {
+    std::string message = "[" + std::to_string(finding.section) + "] ";
+    message += kSectionNames[static_cast<std::size_t>(finding.section - 1)].title;
+    message += ": ";
+    message += WithoutTabs(finding.text);
+    return message;
+}
+
+std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line) {
+    const std::string prefix = LinePrefix(line);
+    if (description.starts_with(prefix)) description.remove_prefix(prefix.size());
+    return description;
+}
+
 std::string FindingsGnuLines(const std::filesystem::path& scenario,
                              const LocatedFindings& findings) {
     const std::string name = PathText(scenario);
@@ -136,12 +150,8 @@ std::string FindingsGnuLines(const std::filesystem::path& scenario,
         lines += name;
         lines += ':';
         lines += std::to_string(finding.line);
-        lines += ": [";
-        lines += std::to_string(finding.section);
-        lines += "] ";
-        lines += kSectionNames[static_cast<std::size_t>(finding.section - 1)].title;
         lines += ": ";
-        lines += WithoutTabs(finding.text);
+        lines += FindingMessage(finding);
         lines += '\n';
     }
     return lines;
@@ -152,8 +162,7 @@ std::string FailureGnuLine(const std::filesystem::path& scenario, const RunFailu
     std::string_view description = failure.message;
     if (failure.line) {
         line += std::to_string(*failure.line) + ":";
-        const std::string prefix = LinePrefix(*failure.line);
-        if (description.starts_with(prefix)) description.remove_prefix(prefix.size());
+        description = WithoutLinePrefix(description, *failure.line);
     }
     line += " エラー: ";
     line += description;

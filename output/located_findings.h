@@ -70,6 +70,13 @@ std::string FindingsJson(const std::filesystem::path& scenario, LocatedFindings 
 // The JSON document of a failed run: the scenario, "failed" and the failure, no sections.
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure);
 
+// "[N] TITLE: ENTRY", the finding as one message for an editor; the entry's TAB is written as a
+// space, so that it reads as one line.
+std::string FindingMessage(const LocatedFinding& finding);
+
+// A failure's description without its own "12行目：", for the formats that show the line apart.
+std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line);
+
 // One line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", each ending in a line feed; the
 // entry's TAB is written as a space, so that the line reads as one message.
 std::string FindingsGnuLines(const std::filesystem::path& scenario,

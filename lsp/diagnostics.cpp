@@ -1,0 +1,143 @@
+// The checks of one document and its diagnostics.
+#include "lsp/diagnostics.h"
+
+#include <exception>
+#include <utility>
+
+#include "checks/report.h"
+#include "lsp/stand_ins.h"
+#include "lsp/text_positions.h"
+#include "output/located_findings.h"
+#include "scenario/line_reader.h"
+#include "scenario/text.h"
+
+namespace {
+
+constexpr std::string_view kSource = "horomine";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view kWrongEncoding =
+    "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）として開き直して"
+    "ください。";
+
+// The diagnostics being collected, kMaxDiagnostics at most.
+class DiagnosticList {
+public:
+    explicit DiagnosticList(const LineIndex& lines) : lines(lines) {}
+
+    // A diagnostic over the whole of a scenario line (counted from 1), or of the first line.
+    void AddLine(std::optional<std::uint64_t> scenarioLine, Severity severity,
+                 std::optional<int> code, std::string message) {
+        const std::uint64_t line = scenarioLine.value_or(1) - 1;
+        const std::size_t index =
+            static_cast<std::size_t>(std::min<std::uint64_t>(line, lines.LineCount() - 1));
+        Add({index, 0, Utf16Length(lines.Line(index)), severity, code, std::move(message)});
+    }
+
+    void Add(Diagnostic diagnostic) {
+        if (all.size() == kMaxDiagnostics) {
+            ++leftOut;
+            return;
+        }
+        all.push_back(std::move(diagnostic));
+    }
+
+    std::vector<Diagnostic> Take() {
+        if (leftOut != 0) {
+            all.pop_back();
+            AddLine(std::nullopt, Severity::kError, std::nullopt,
+                    "診断が多すぎるため、あとの " + std::to_string(leftOut + 1) +
+                        " 件は示していません。");
+        }
+        return std::move(all);
+    }
+
+private:
+    const LineIndex& lines;
+    std::vector<Diagnostic> all;
+    std::size_t leftOut = 0;
+};
+
+std::string UnencodableMessage(std::string_view character) {
+    return "「" + EscapeUnprintable(character) +
+           "」は Shift_JIS にない文字です。保存すると「?」になります。";
+}
+
+// Each character that CP932 cannot hold, at its place on its line.
+void AddUnencodable(std::string_view text, const LineIndex& lines,
+                    const std::vector<UnencodableCharacter>& unencodable, DiagnosticList& list) {
+    // The characters come in text order, so the column is carried on from one to the next.
+    std::size_t line = 0;
+    std::size_t counted = 0;
+    std::uint32_t column = 0;
+    for (const UnencodableCharacter& character : unencodable) {
+        const std::size_t at = lines.LineOf(character.offset);
+        if (at != line || counted > character.offset) {
+            line = at;
+            counted = lines.LineStart(at);
+            column = 0;
+        }
+        column += Utf16Length(text.substr(counted, character.offset - counted));
+        counted = character.offset;
+        const std::string_view bytes = text.substr(character.offset, character.length);
+        const std::uint32_t width = std::max<std::uint32_t>(1, Utf16Length(bytes));
+        list.Add({line, column, column + width, Severity::kError, std::nullopt,
+                  UnencodableMessage(bytes)});
+    }
+}
+
+}  // namespace
+
+std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline) {
+    const LineIndex lines(text);
+    DiagnosticList list(lines);
+    if (!baseline.failure.empty()) {
+        list.AddLine(std::nullopt, Severity::kError, std::nullopt, baseline.failure);
+    }
+    // The editor put U+FFFD where it could not decode the file: every line after it is another
+    // text than the file's.
+    if (text.find(kReplacementCharacter) != std::string_view::npos) {
+        list.AddLine(std::nullopt, Severity::kError, std::nullopt, std::string(kWrongEncoding));
+        return list.Take();
+    }
+    try {
+        std::vector<UnencodableCharacter> unencodable;
+        const std::string bytes = EncodeCp932ByTable(text, unencodable);
+        AddUnencodable(text, lines, unencodable, list);
+        MemorySource source(bytes);
+        TolerantRead read = ReadScenarioTolerantly(source);
+        for (const LineFailure& failure : read.failures) {
+            list.AddLine(failure.line, Severity::kError, std::nullopt,
+                         std::string(WithoutLinePrefix(failure.description, failure.line)));
+        }
+        LocatedFindings located;
+        ReportText report;
+        report.located = &located;
+        BuildReport(read.tables, report);
+        if (baseline.baseline) located = LeaveOutBaseline(located, *baseline.baseline);
+        for (const LocatedFinding& finding : located.All()) {
+            list.AddLine(finding.line, Severity::kWarning, finding.section,
+                         FindingMessage(finding));
+        }
+    } catch (const std::exception& error) {
+        // The run's one failure path: what the command line would show as its failure.
+        const RunFailure failure = DescribeRunFailure(error);
+        std::string message(failure.line ? WithoutLinePrefix(failure.message, *failure.line)
+                                         : std::string_view(failure.message));
+        list.AddLine(failure.line, Severity::kError, std::nullopt, std::move(message));
+    }
+    return list.Take();
+}
+
+nlohmann::json DiagnosticJson(const Diagnostic& diagnostic) {
+    auto position = [&](std::uint32_t character) {
+        return nlohmann::json{{"line", diagnostic.line}, {"character", character}};
+    };
+    nlohmann::json json = {
+        {"range", {{"start", position(diagnostic.start)}, {"end", position(diagnostic.end)}}},
+        {"severity", static_cast<int>(diagnostic.severity)},
+        {"source", kSource},
+        {"message", diagnostic.message},
+    };
+    if (diagnostic.code) json["code"] = *diagnostic.code;
+    return json;
+}

@@ -1,0 +1,38 @@
+// The documents the editor has open, whole texts as full synchronisation sends them, and which of
+// them wait for a check.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Document {
+    std::int64_t version = 0;
+    std::string text;  // UTF-8, as the editor sent it
+};
+
+class DocumentStore {
+public:
+    // Opens uri with its text, or replaces the text of one already open; it waits for a check.
+    void Open(const std::string& uri, std::int64_t version, std::string text);
+    // Replaces the whole text; false, changing nothing, when uri is not open.
+    bool Change(const std::string& uri, std::int64_t version, std::string text);
+    // False when uri was not open.
+    bool Close(const std::string& uri);
+    // Marks every open document as waiting for a check, as when what a check leaves out changed.
+    void ChangeAll();
+
+    const Document* Find(const std::string& uri) const;
+    // The uris waiting for a check, in the order they first came to wait, each once, with the
+    // newest text; none waits afterwards.
+    std::vector<std::string> TakeWaiting();
+
+private:
+    void Wait(const std::string& uri);
+
+    std::map<std::string, Document, std::less<>> documents;
+    std::vector<std::string> waiting;
+};

@@ -1,0 +1,79 @@
+// The protocol's framing: each message is a header of "Name: value" lines, an empty line and a
+// body of Content-Length bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The bytes the messages come in: standard input, or bytes in memory for the tests.
+class ByteInput {
+public:
+    virtual ~ByteInput() = default;
+    // Waits for some bytes and fills up to size of them; 0 only at the end of the input.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    // Whether Read would return at once: bytes, or the end, are already there.
+    virtual bool Waiting() = 0;
+};
+
+// Where the framed messages go; throws when they cannot be written.
+class ByteOutput {
+public:
+    virtual ~ByteOutput() = default;
+    virtual void Write(std::string_view bytes) = 0;
+};
+
+// The largest body taken; a longer one is answered as a fault and its bytes are passed over.
+inline constexpr std::size_t kMaxBodySize = std::size_t{256} << 20;
+// The largest header; the bytes of a longer one are passed over up to its end.
+inline constexpr std::size_t kMaxHeaderSize = 8192;
+
+// What the input holds next.
+struct Frame {
+    enum Kind {
+        kMessage,  // body holds one message's bytes
+        kFault,    // the framing is broken; fault says how, and the input goes on after it
+        kEnd,      // the input has ended
+    };
+    Kind kind = kEnd;
+    std::string body;
+    std::string fault;
+};
+
+class MessageReader {
+public:
+    explicit MessageReader(ByteInput& input, std::size_t maxBodySize = kMaxBodySize);
+
+    // The next frame, waiting for its bytes as long as it takes.
+    Frame Next();
+    // Takes in the bytes already waiting, without waiting for more: whether Next would return
+    // at once.
+    bool FrameWaiting();
+
+private:
+    enum class State { kHeader, kBody, kPassOver, kPassOverHeader, kEnded };
+
+    // Moves buffered bytes on by the state; true when a frame is ready.
+    bool Advance();
+    void Fill();
+    void EndOfHeader();
+    void Ready(Frame::Kind kind, std::string text);
+
+    ByteInput& input;
+    std::size_t maxBodySize;
+    std::vector<char> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool inputEnded = false;
+    State state = State::kHeader;
+    std::string header;
+    std::string body;
+    std::size_t bodyLength = 0;
+    std::size_t passOver = 0;
+    bool hasReady = false;
+    Frame ready;
+};
+
+// A message body with its header, as written to the output.
+std::string FrameMessage(std::string_view body);

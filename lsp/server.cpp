@@ -1,0 +1,259 @@
+// Dispatch, lifecycle and documents of the language server.
+#include "lsp/server.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "output/located_baseline.h"
+#include "output/run_check.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A message whose params the method cannot take; answered with its code, or logged.
+class ProtocolError : public std::runtime_error {
+public:
+    ProtocolError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int code;
+};
+
+Json& Member(Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key)) {
+        throw ProtocolError(kInvalidParams, std::string(key) + " がありません。");
+    }
+    return object[key];
+}
+
+std::string TakeString(Json& object, const char* key) {
+    Json& value = Member(object, key);
+    if (!value.is_string())
+        throw ProtocolError(kInvalidParams, std::string(key) + " が文字列ではありません。");
+    return std::move(value.get_ref<std::string&>());
+}
+
+std::int64_t Integer(Json& object, const char* key) {
+    Json& value = Member(object, key);
+    if (!value.is_number_integer()) {
+        throw ProtocolError(kInvalidParams, std::string(key) + " が整数ではありません。");
+    }
+    return value.get<std::int64_t>();
+}
+
+std::string DocumentUri(Json& params) { return TakeString(Member(params, "textDocument"), "uri"); }
+
+}  // namespace
+
+Server::Server(ByteOutput& output, std::ostream& log) : output(output), log(log) {}
+
+std::span<const Server::Method> Server::Methods() {
+    static const Method kMethods[] = {
+        {"initialize", true, &Server::Initialize},
+        {"shutdown", true, &Server::Shutdown},
+        {"initialized", false, &Server::Initialized},
+        {"exit", false, &Server::Exit},
+        {"textDocument/didOpen", false, &Server::DidOpen},
+        {"textDocument/didChange", false, &Server::DidChange},
+        {"textDocument/didSave", false, &Server::DidSave},
+        {"textDocument/didClose", false, &Server::DidClose},
+        {"workspace/didChangeConfiguration", false, &Server::DidChangeConfiguration},
+    };
+    return kMethods;
+}
+
+void Server::Receive(std::string body) {
+    Json message = Json::parse(body, nullptr, false);
+    body = std::string();
+    if (message.is_discarded()) {
+        AnswerError(nullptr, kParseError, "メッセージが UTF-8 の JSON として読めません。");
+        return;
+    }
+    const bool hasId = message.is_object() && message.contains("id");
+    const Json id = hasId ? message["id"] : Json();
+    if (!message.is_object() || (hasId && !id.is_number() && !id.is_string())) {
+        AnswerError(nullptr, kInvalidRequest, "JSON-RPC のメッセージではありません。");
+        return;
+    }
+    if (!message.contains("method")) {
+        // An answer to a request of the server's, which sends none.
+        if (hasId && (message.contains("result") || message.contains("error"))) return;
+        AnswerError(id, kInvalidRequest, "method がありません。");
+        return;
+    }
+    if (!message["method"].is_string()) {
+        AnswerError(id, kInvalidRequest, "method が文字列ではありません。");
+        return;
+    }
+    const std::string name = message["method"].get<std::string>();
+    const Method* method = nullptr;
+    for (const Method& candidate : Methods()) {
+        if (candidate.name == name && candidate.request == hasId) method = &candidate;
+    }
+    Json params = message.contains("params") ? std::move(message["params"]) : Json::object();
+    message = Json();
+    Dispatch(method, name, params, hasId ? &id : nullptr);
+}
+
+void Server::Dispatch(const Method* method, std::string_view name, Json& params, const Json* id) {
+    if (id != nullptr) {
+        if (shutDown) return AnswerError(*id, kInvalidRequest, "shutdown の後の要求です。");
+        if (!initialized && name != "initialize") {
+            return AnswerError(*id, kServerNotInitialized, "initialize の前の要求です。");
+        }
+        if (method == nullptr) {
+            return AnswerError(*id, kMethodNotFound, "「" + std::string(name) + "」は扱いません。");
+        }
+    } else if (method == nullptr || (name != "exit" && (!initialized || shutDown))) {
+        // Notifications that the server does not take, "$/…" among them, and those before
+        // initialize or after shutdown, are dropped.
+        return;
+    }
+    // A message's one failure path: a request is answered with it, a notification logged.
+    try {
+        (this->*method->handle)(params, id != nullptr ? *id : Json());
+    } catch (const ProtocolError& error) {
+        if (id != nullptr) return AnswerError(*id, error.code, error.what());
+        log << "horomine-lsp: " << name << ": " << error.what() << '\n';
+    } catch (const std::exception& error) {
+        if (id != nullptr) return AnswerError(*id, kInternalError, DescribeFailure(error));
+        log << "horomine-lsp: " << name << ": " << DescribeFailure(error) << '\n';
+    }
+}
+
+void Server::Fault(std::string_view fault) { AnswerError(nullptr, kParseError, fault); }
+
+void Server::Initialize(Json& params, const Json& id) {
+    if (initialized) throw ProtocolError(kInvalidRequest, "initialize は二度目です。");
+    if (!params.is_object())
+        throw ProtocolError(kInvalidParams, "params がオブジェクトではありません。");
+    if (params.contains("initializationOptions")) {
+        const Json& options = params["initializationOptions"];
+        if (options.is_object() && options.contains("baseline")) SetBaseline(options["baseline"]);
+    }
+    initialized = true;
+    Answer(id, {{"capabilities",
+                 {{"positionEncoding", "utf-16"},
+                  {"textDocumentSync",
+                   {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}}}},
+                {"serverInfo", {{"name", "horomine-lsp"}, {"version", HOROMINE_VERSION}}}});
+}
+
+void Server::Shutdown(Json&, const Json& id) {
+    // Changes that came before shutdown are still shown.
+    CheckWaiting();
+    shutDown = true;
+    Answer(id, nullptr);
+}
+
+void Server::Initialized(Json&, const Json&) {}
+
+void Server::Exit(Json&, const Json&) { exited = true; }
+
+void Server::DidOpen(Json& params, const Json&) {
+    Json& item = Member(params, "textDocument");
+    const std::string uri = TakeString(item, "uri");
+    const std::int64_t version = Integer(item, "version");
+    documents.Open(uri, version, TakeString(item, "text"));
+}
+
+void Server::DidChange(Json& params, const Json&) {
+    const std::string uri = DocumentUri(params);
+    const std::int64_t version = Integer(params["textDocument"], "version");
+    Json& changes = Member(params, "contentChanges");
+    if (!changes.is_array() || changes.empty()) {
+        throw ProtocolError(kInvalidParams, "contentChanges が空です。");
+    }
+    // Full synchronisation: each change is the whole text, and the last is the newest.
+    Json& change = changes.back();
+    if (change.is_object() && change.contains("range")) {
+        throw ProtocolError(kInvalidParams,
+                            "文書の一部の変更は扱いません（全文を送ってください）。");
+    }
+    if (!documents.Change(uri, version, TakeString(change, "text"))) NotOpen(uri);
+}
+
+void Server::DidSave(Json& params, const Json&) {
+    const std::string uri = DocumentUri(params);
+    const Document* document = documents.Find(uri);
+    if (document == nullptr) return NotOpen(uri);
+    if (params.contains("text"))
+        documents.Change(uri, document->version, TakeString(params, "text"));
+}
+
+void Server::DidClose(Json& params, const Json&) {
+    const std::string uri = DocumentUri(params);
+    if (!documents.Close(uri))
+        log << "horomine-lsp: 開かれていない文書を閉じました：" << uri << '\n';
+    Publish(uri, nullptr, {});
+}
+
+void Server::DidChangeConfiguration(Json& params, const Json&) {
+    // Settings that say nothing of the baseline leave it as it is.
+    Json& settings = Member(params, "settings");
+    if (settings.is_object() && settings.contains("baseline")) {
+        SetBaseline(settings["baseline"]);
+    }
+}
+
+void Server::SetBaseline(const Json& value) {
+    if (!value.is_null() && !value.is_string()) {
+        throw ProtocolError(kInvalidParams, "baseline が文字列ではありません。");
+    }
+    baseline = BaselineSetting{};
+    const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+    if (!name.empty()) {
+        try {
+            baseline.baseline =
+                ReadBaseline(std::filesystem::path(std::u8string(name.begin(), name.end())));
+        } catch (const std::exception& error) {
+            // Shown on every document, as the findings are.
+            baseline.failure = DescribeFailure(error);
+        }
+    }
+    documents.ChangeAll();
+}
+
+void Server::CheckWaiting() {
+    for (const std::string& uri : documents.TakeWaiting()) {
+        const Document* document = documents.Find(uri);
+        Publish(uri, document, CheckDocument(document->text, baseline));
+        if (Ended()) return;
+    }
+}
+
+void Server::NotOpen(const std::string& uri) {
+    Publish(uri, nullptr,
+            {Diagnostic{0, 0, 0, Severity::kError, std::nullopt,
+                        "開かれていない文書の変更です（textDocument/didOpen がありません）。"}});
+}
+
+void Server::Publish(const std::string& uri, const Document* document,
+                     const std::vector<Diagnostic>& diagnostics) {
+    Json list = Json::array();
+    for (const Diagnostic& diagnostic : diagnostics) list.push_back(DiagnosticJson(diagnostic));
+    Json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
+    if (document != nullptr) params["version"] = document->version;
+    Send({{"jsonrpc", "2.0"},
+          {"method", "textDocument/publishDiagnostics"},
+          {"params", std::move(params)}});
+}
+
+void Server::Answer(const Json& id, Json result) {
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void Server::AnswerError(const Json& id, int code, std::string_view message) {
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+void Server::Send(const Json& message) {
+    if (outputBroken) return;
+    try {
+        output.Write(FrameMessage(message.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    } catch (const std::exception& error) {
+        // The client is gone: the server ends.
+        log << "horomine-lsp: " << DescribeFailure(error) << '\n';
+        outputBroken = true;
+    }
+}

@@ -1,0 +1,81 @@
+// The server: JSON-RPC messages dispatched by one table, the protocol's lifecycle, the open
+// documents and the diagnostics published for them.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lsp/diagnostics.h"
+#include "lsp/document_store.h"
+#include "lsp/message_framing.h"
+
+// The JSON-RPC and protocol error codes the server answers with.
+enum ErrorCode {
+    kParseError = -32700,
+    kInvalidRequest = -32600,
+    kMethodNotFound = -32601,
+    kInvalidParams = -32602,
+    kInternalError = -32603,
+    kServerNotInitialized = -32002,
+};
+
+class Server {
+public:
+    // Messages go to output; the server's own diagnostics, which are no messages, to log.
+    Server(ByteOutput& output, std::ostream& log);
+
+    // One message's body.
+    void Receive(std::string body);
+    // A fault of the framing, answered as a message that cannot be read.
+    void Fault(std::string_view fault);
+    // Checks each document that changed since the last check, with its newest text, and
+    // publishes its diagnostics.
+    void CheckWaiting();
+
+    // After exit, or when the output can no longer be written.
+    bool Ended() const { return exited || outputBroken; }
+    // 0 after shutdown, 1 without, as exit or the end of the input came.
+    int ExitStatus() const { return shutDown && !outputBroken ? 0 : 1; }
+
+private:
+    using Json = nlohmann::json;
+    using Handler = void (Server::*)(Json& params, const Json& id);
+    struct Method {
+        std::string_view name;
+        bool request;  // answered; else a notification
+        Handler handle;
+    };
+    static std::span<const Method> Methods();
+
+    void Initialize(Json& params, const Json& id);
+    void Shutdown(Json& params, const Json& id);
+    void Initialized(Json& params, const Json& id);
+    void Exit(Json& params, const Json& id);
+    void DidOpen(Json& params, const Json& id);
+    void DidChange(Json& params, const Json& id);
+    void DidSave(Json& params, const Json& id);
+    void DidClose(Json& params, const Json& id);
+    void DidChangeConfiguration(Json& params, const Json& id);
+
+    void Dispatch(const Method* method, std::string_view name, Json& params, const Json* id);
+    void SetBaseline(const Json& value);
+    void Publish(const std::string& uri, const Document* document,
+                 const std::vector<Diagnostic>& diagnostics);
+    void NotOpen(const std::string& uri);
+    void Answer(const Json& id, Json result);
+    void AnswerError(const Json& id, int code, std::string_view message);
+    void Send(const Json& message);
+
+    ByteOutput& output;
+    std::ostream& log;
+    bool initialized = false;
+    bool shutDown = false;
+    bool exited = false;
+    bool outputBroken = false;
+    DocumentStore documents;
+    BaselineSetting baseline;
+};
