@@ -28,9 +28,10 @@ bool StandardInput::Waiting() {
     switch (GetFileType(input)) {
         case FILE_TYPE_PIPE: {
             DWORD available = 0;
-            // A pipe whose writer has gone fails here, and a read returns the end at once.
-            if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) return true;
-            return available > 0;
+            // Where the pipe cannot be looked into (its writer has gone, or it is no pipe of
+            // Windows' own), nothing is taken to wait: the documents are checked, and the next
+            // read finds what there is.
+            return PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) && available > 0;
         }
         case FILE_TYPE_DISK:
             return true;

@@ -25,9 +25,9 @@ ensure_packages() {
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The packages every build needs.
+# The packages every build needs; Python runs the language server's protocol test.
 ensure_build_packages() {
-    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev nlohmann-json3-dev
+    ensure_packages g++ make cmake libcli11-dev libgtest-dev libgmock-dev nlohmann-json3-dev python3
     ensure_window_packages
 }
 
@@ -59,7 +59,7 @@ ensure_window_test_packages() {
 # The editors that the language server is tried in, headless: Neovim with its own client, and
 # Emacs without X with eglot.
 ensure_editor_test_packages() {
-    ensure_packages neovim emacs-nox elpa-eglot python3
+    ensure_packages neovim emacs-nox elpa-eglot
 }
 
 # The Windows build's: mingw-w64 with the posix thread model (std::thread needs it), Wine to run

@@ -1,0 +1,111 @@
+// The diagnostics of a document: findings at their lines, characters that Shift_JIS cannot hold
+// at their UTF-16 columns, unreadable lines, a missing table, the wrong encoding, the baseline.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lsp/diagnostics.h"
+#include "lsp/text_positions.h"
+
+// A failure shows the diagnostic, not its bytes.
+void PrintTo(const Diagnostic& diagnostic, std::ostream* out) {
+    *out << "{line " << diagnostic.line << ", " << diagnostic.start << "-" << diagnostic.end
+         << (diagnostic.severity == Severity::kError ? ", error" : ", warning") << ", code "
+         << diagnostic.code.value_or(0) << ", " << diagnostic.message << "}";
+}
+
+namespace {
+
+Diagnostic Warning(std::uint64_t line, std::uint32_t end, int code, std::string message) {
+    return {line, 0, end, Severity::kWarning, code, std::move(message)};
+}
+
+Diagnostic Error(std::uint64_t line, std::uint32_t start, std::uint32_t end, std::string message) {
+    return {line, start, end, Severity::kError, std::nullopt, std::move(message)};
+}
+
+const std::string kShiroRow =
+    "\tS01, 一城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,NO, 0, 0,NO, 0, 0, D01";
+const std::string kBushouRow =
+    "\tB01, 甲, D01, S01, 50, 50, 50, 50, DAIMYOU, 100, 1000, 100, 1530, 1580, FIXED, 0, 1";
+
+// A scenario whose daimyo D02 has no castle, its lines ended as given.
+std::string Scenario(std::string_view lineEnd, std::string_view top = "") {
+    std::string text(top);
+    for (std::string_view line :
+         {"StartYear: 1560", "Daimyou {", "\tD01, 甲家, B01, S01, 1", "\tD02, 乙家, B01, S01, 1",
+          "}", "Shiro {", kShiroRow.c_str(), "}", "ShiroConnect {", "\tS01, S01, LAND, 1", "}",
+          "Bushou {", kBushouRow.c_str(), "}"}) {
+        text += line;
+        text += lineEnd;
+    }
+    return text;
+}
+
+const std::string kNoCastle = "[1] 城がない大名: D02  乙家";
+
+TEST(LspDiagnosticsTest, AFindingCoversItsLineWhateverEndsIt) {
+    for (std::string_view lineEnd : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(static_cast<int>(lineEnd.size() * 10 + (lineEnd[0] == '\r')));
+        EXPECT_EQ(CheckDocument(Scenario(lineEnd), {}),
+                  (std::vector<Diagnostic>{Warning(3, 21, 1, kNoCastle)}));
+    }
+}
+
+TEST(LspDiagnosticsTest, CharactersShiftJisCannotHoldAreErrorsAtTheirUtf16Columns) {
+    // 〜 (U+301C) and − (U+2212) look like the characters CP932 has (U+FF5E, U+FF0D); the
+    // emoji is a surrogate pair, two code units.
+    const std::string top = "//😀〜\r\n//ー−～\r";
+    EXPECT_EQ(CheckDocument(Scenario("\r\n", top), {}),
+              (std::vector<Diagnostic>{
+                  Error(0, 2, 4, "「😀」は Shift_JIS にない文字です。保存すると「?」になります。"),
+                  Error(0, 4, 5, "「〜」は Shift_JIS にない文字です。保存すると「?」になります。"),
+                  Error(1, 3, 4, "「−」は Shift_JIS にない文字です。保存すると「?」になります。"),
+                  Warning(5, 21, 1, kNoCastle),
+              }));
+}
+
+TEST(LspDiagnosticsTest, TextOpenedInAnotherEncodingIsOneErrorOnTheFirstLine) {
+    EXPECT_EQ(CheckDocument("// ab\n\xEF\xBF\xBD〜\n", {}),
+              (std::vector<Diagnostic>{Error(
+                  0, 0, 5,
+                  "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）"
+                  "として開き直してください。")}));
+}
+
+TEST(LspDiagnosticsTest, AMissingTableIsAnErrorOnTheFirstLine) {
+    const std::string missing = "シナリオに大名（Daimyou）の行が一つもありません。";
+    EXPECT_EQ(CheckDocument("", {}), (std::vector<Diagnostic>{Error(0, 0, 0, missing)}));
+    EXPECT_EQ(CheckDocument("//abc\r\n", {}), (std::vector<Diagnostic>{Error(0, 0, 5, missing)}));
+}
+
+TEST(LspDiagnosticsTest, TheBaselinesFailureComesFirstAndLeavesTheFindingsShown) {
+    BaselineSetting baseline;
+    baseline.failure = "ベースライン「known.json」を読めません。";
+    EXPECT_EQ(
+        CheckDocument(Scenario("\n", "//x\n"), baseline),
+        (std::vector<Diagnostic>{Error(0, 0, 3, baseline.failure), Warning(4, 21, 1, kNoCastle)}));
+}
+
+TEST(LspDiagnosticsTest, DiagnosticsBeyondTheLimitAreCountedInOne) {
+    std::string text = "//";
+    for (std::size_t i = 0; i < kMaxDiagnostics + 5; ++i) text += "😀";
+    const std::vector<Diagnostic> diagnostics = CheckDocument(text, {});
+    ASSERT_EQ(diagnostics.size(), kMaxDiagnostics);
+    EXPECT_EQ(diagnostics[kMaxDiagnostics - 2].start, 2 + 2 * (kMaxDiagnostics - 2));
+    EXPECT_EQ(diagnostics.back().message, "診断が多すぎるため、あとの 7 件は示していません。");
+}
+
+TEST(LspTextPositionsTest, LinesEndAsTheScenariosDo) {
+    const LineIndex lines("a\r\nbc\rd\n\r\n😀");
+    ASSERT_EQ(lines.LineCount(), 5u);
+    EXPECT_EQ(lines.Line(1), "bc");
+    EXPECT_EQ(lines.Line(3), "");
+    EXPECT_EQ(lines.LineOf(6), 2u);
+    EXPECT_EQ(Utf16Length(lines.Line(4)), 2u);
+    EXPECT_EQ(LineIndex("x\r").LineCount(), 2u);
+}
+
+}  // namespace

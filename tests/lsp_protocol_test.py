@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""Drives horomine-lsp as an editor would, over its standard input and output, and holds every
+diagnostic against horomine-check --format json and --format gnu on the same file: the command
+line is the reference. Run by CTest:
+
+    lsp_protocol_test.py --server LSP --check CHECK --work DIR [--emulator WINE] SCENARIO...
+"""
+
+import argparse
+import json
+import os
+import queue
+import random
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+TIMEOUT = 120  # seconds for one message; Wine's first start in a prefix takes long
+WRONG_ENCODING = ("ファイルが Shift_JIS でない文字コードとして開かれています。"
+                  "Shift_JIS（CP932）として開き直してください。")
+NOT_SHIFT_JIS = "「{}」は Shift_JIS にない文字です。保存すると「?」になります。"
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, file=sys.stderr)
+
+
+def frame(message):
+    body = json.dumps(message, ensure_ascii=False).encode("utf-8")
+    return b"Content-Length: %d\r\n\r\n" % len(body) + body
+
+
+def utf16_length(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+class Server:
+    """One run of the server; a thread reads its framed messages into a queue."""
+
+    def __init__(self, options, initialization_options=None, initialize=True):
+        self.process = subprocess.Popen(options.emulator + [options.server], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.messages = queue.Queue()
+        self.stray = []
+        threading.Thread(target=self._read, daemon=True).start()
+        self.stderr = []
+        threading.Thread(target=lambda: self.stderr.append(self.process.stderr.read()),
+                         daemon=True).start()
+        self.next_id = 0
+        if initialize:
+            params = {"processId": None, "rootUri": None, "capabilities": {}}
+            if initialization_options is not None:
+                params["initializationOptions"] = initialization_options
+            answer = self.request("initialize", params)
+            sync = answer["result"]["capabilities"]["textDocumentSync"]
+            check(sync["change"] == 1 and sync["openClose"], "initialize: full synchronisation")
+            self.notify("initialized", {})
+
+    def _read(self):
+        stream = self.process.stdout
+        while True:
+            header = b""
+            while not header.endswith(b"\r\n\r\n"):
+                byte = stream.read(1)
+                if not byte:
+                    if header:
+                        self.stray.append(header)
+                    self.messages.put(None)
+                    return
+                header += byte
+            fields = dict(line.split(b": ", 1) for line in header.strip().split(b"\r\n"))
+            body = stream.read(int(fields[b"Content-Length"]))
+            try:
+                self.messages.put(json.loads(body.decode("utf-8")))
+            except ValueError:
+                self.stray.append(body)
+
+    def send_bytes(self, data):
+        self.process.stdin.write(data)
+        self.process.stdin.flush()
+
+    def send(self, message):
+        self.send_bytes(frame(message))
+
+    def notify(self, method, params):
+        self.send({"jsonrpc": "2.0", "method": method, "params": params})
+
+    def next_message(self):
+        message = self.messages.get(timeout=TIMEOUT)
+        if message is None:
+            raise EOFError("the server's output ended")
+        return message
+
+    def answer(self, request_id):
+        while True:
+            message = self.next_message()
+            if "method" not in message and message.get("id") == request_id:
+                return message
+
+    def request(self, method, params=None):
+        self.next_id += 1
+        message = {"jsonrpc": "2.0", "id": self.next_id, "method": method}
+        if params is not None:
+            message["params"] = params
+        self.send(message)
+        return self.answer(self.next_id)
+
+    def diagnostics(self, uri):
+        """The next publishDiagnostics for uri: its version and its diagnostics."""
+        while True:
+            message = self.next_message()
+            if message.get("method") == "textDocument/publishDiagnostics" and \
+                    message["params"]["uri"] == uri:
+                return message["params"].get("version"), message["params"]["diagnostics"]
+
+    def finish(self, shutdown=True, exit_=True):
+        if shutdown:
+            self.request("shutdown")
+        if exit_:
+            self.notify("exit", None)
+        self.process.stdin.close()
+        status = self.process.wait(timeout=TIMEOUT)
+        # Whatever the server wrote after the last message looked at is still protocol.
+        while True:
+            try:
+                if self.messages.get(timeout=TIMEOUT) is None:
+                    break
+            except queue.Empty:
+                break
+        check(not self.stray, "the server wrote something that is no message: %r" % self.stray)
+        return status
+
+
+class Document:
+    """A document opened in the server, changed by whole texts."""
+
+    def __init__(self, server, uri, text):
+        self.server, self.uri, self.version = server, uri, 1
+        server.notify("textDocument/didOpen", {"textDocument": {
+            "uri": uri, "languageId": "horomine", "version": 1, "text": text}})
+
+    def change(self, text):
+        self.version += 1
+        self.server.notify("textDocument/didChange", {
+            "textDocument": {"uri": self.uri, "version": self.version},
+            "contentChanges": [{"text": text}]})
+
+    def diagnostics(self):
+        version, diagnostics = self.server.diagnostics(self.uri)
+        check(version == self.version, "%s: version %s, expected %s" % (self.uri, version,
+                                                                        self.version))
+        return diagnostics
+
+
+def split(diagnostics, text):
+    """Warnings as (line from 1, code, message); errors as (line from 0, start, end, message);
+    every range is checked to lie within its line."""
+    lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+    warnings, errors = [], []
+    for d in diagnostics:
+        start, end = d["range"]["start"], d["range"]["end"]
+        line = start["line"]
+        check(end["line"] == line and 0 <= start["character"] <= end["character"] <=
+              utf16_length(lines[line]), "a range past its line: %r" % d)
+        check(d["source"] == "horomine", "source of %r" % d)
+        if d["severity"] == 2:
+            check(start["character"] == 0 and end["character"] == utf16_length(lines[line]),
+                  "a finding that does not cover its line: %r" % d)
+            warnings.append((line + 1, d["code"], d["message"]))
+        else:
+            check(d["severity"] == 1 and "code" not in d, "an error's severity or code: %r" % d)
+            errors.append((line, start["character"], end["character"], d["message"]))
+    return warnings, errors
+
+
+class Reference:
+    """horomine-check on a file: its findings as (line, section, message), or its failure."""
+
+    def __init__(self, options, path):
+        folder, name = os.path.split(path)
+        run = lambda form: subprocess.run(options.emulator + [options.check, "--format", form, name],
+                                          cwd=folder, capture_output=True)
+        document = json.loads(run("json").stdout.decode("utf-8"))
+        self.failure = document.get("failure")
+        self.findings = []
+        if self.failure is None:
+            gnu = run("gnu").stdout.decode("utf-8").replace("\r", "").splitlines()
+            located = [(f["line"], s["number"]) for s in document["sections"]
+                       for f in s["findings"]]
+            check(len(gnu) == len(located), "%s: json and gnu disagree" % path)
+            prefix = name + ":"
+            for (line, section), text in zip(located, gnu):
+                number, message = text[len(prefix):].split(": ", 1)
+                check(text.startswith(prefix) and int(number) == line, "gnu line " + text)
+                self.findings.append((line, section, message))
+
+    def failure_error(self, text):
+        """The failure as the server's error: on its line, its "N行目：" left out."""
+        line = self.failure["line"]
+        message = self.failure["message"]
+        if line is None:
+            first = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0]
+            return (0, 0, utf16_length(first), message)
+        prefix = "%d行目：" % line
+        check(message.startswith(prefix), "failure message " + message)
+        lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+        return (line - 1, 0, utf16_length(lines[line - 1]), message[len(prefix):])
+
+
+def expect_as_reference(options, document, path, text, what):
+    warnings, errors = split(document.diagnostics(), text)
+    reference = Reference(options, path)
+    if reference.failure is None:
+        check(errors == [], "%s: errors where the command line has none: %r" % (what, errors))
+        check(warnings == reference.findings,
+              "%s: findings\n  server:  %r\n  command: %r" % (what, warnings, reference.findings))
+    elif reference.failure["line"] is None:
+        # Nothing was unreadable: the missing table is all there is.
+        check(errors == [reference.failure_error(text)] and warnings == [],
+              "%s: %r, expected the failure %r" % (what, errors, reference.failure))
+    else:
+        # Reading goes on past the line the command line stops at: that line is the first error.
+        check(errors[:1] == [reference.failure_error(text)],
+              "%s: %r, expected first the failure %r" % (what, errors, reference.failure))
+    return warnings, errors
+
+
+def mutations(lines, seed):
+    """A scenario's CP932 lines changed by a few seeded edits of whole lines and fields."""
+    rng = random.Random(seed)
+    lines = list(lines)
+    for _ in range(rng.randint(1, 4)):
+        at = rng.randrange(len(lines))
+        kind = rng.choice(["delete", "duplicate", "swap", "digit", "cut"])
+        if kind == "delete":
+            del lines[at]
+        elif kind == "duplicate":
+            lines.insert(at, lines[at])
+        elif kind == "swap" and at + 1 < len(lines):
+            lines[at], lines[at + 1] = lines[at + 1], lines[at]
+        elif kind == "digit":
+            digits = [i for i, b in enumerate(lines[at]) if 0x30 <= b <= 0x39]
+            if digits:
+                i = rng.choice(digits)
+                lines[at] = lines[at][:i] + bytes([0x30 + rng.randrange(10)]) + lines[at][i + 1:]
+        elif kind == "cut":
+            commas = [i for i, b in enumerate(lines[at]) if b == 0x2C]
+            if commas:
+                lines[at] = lines[at][:rng.choice(commas)]
+    return lines
+
+
+def windows_path(options, path):
+    return "Z:" + path.replace("/", "\\") if options.emulator else path
+
+
+def test_documents(options, scenarios):
+    server = Server(options)
+    # Each file as it is, and seeded changes of it, against the command line.
+    files = []
+    for path in scenarios:
+        data = open(path, "rb").read()
+        try:
+            data.decode("cp932")
+        except UnicodeDecodeError:
+            continue
+        files.append(path)
+        for seed in range(options.mutations):
+            mutated = os.path.join(options.work, "%s-%d.snr" % (os.path.basename(path), seed))
+            with open(mutated, "wb") as out:
+                out.write(b"\r\n".join(mutations(data.split(b"\r\n"), seed)))
+            files.append(mutated)
+    for number, path in enumerate(files):
+        text = open(path, "rb").read().decode("cp932")
+        document = Document(server, "file:///doc%d.snr" % number, text)
+        expect_as_reference(options, document, path, text, path)
+
+    sample = next(p for p in scenarios if p.endswith("findings.snr"))
+    text = open(sample, "rb").read().decode("cp932")
+    document = Document(server, "file:///edited.snr", text)
+    findings, _ = split(document.diagnostics(), text)
+    check({code for _, code, _ in findings} == set(range(1, 21)),
+          "the edited sample has findings in every section")
+
+    # Lines inserted at the top move every diagnostic down.
+    document.change("// 一行目\r\n// 二行目\r\n" + text)
+    moved, errors = split(document.diagnostics(), "//\n//\n" + text)
+    check(moved == [(line + 2, code, message) for line, code, message in findings] and not errors,
+          "inserted lines: %r" % moved)
+
+    # A broken row is an error on its line; every other finding stays, below it one line down.
+    lines = text.split("\r\n")
+    at = lines.index("Shiro {") + 1
+    broken = "\r\n".join(lines[:at] + ["\tS99, 壊れた城"] + lines[at:])
+    document.change(broken)
+    warnings, errors = split(document.diagnostics(), broken)
+    check(len(errors) == 1 and errors[0][0] == at, "the broken row's error: %r" % errors)
+    check(warnings == [(line + (line > at), code, message) for line, code, message in findings],
+          "findings around a broken row: %r" % warnings)
+
+    # Characters CP932 cannot hold, at their UTF-16 columns: the emoji is a surrogate pair.
+    edited = "//😀〜 ー−\r\n" + text
+    document.change(edited)
+    warnings, errors = split(document.diagnostics(), edited)
+    check(errors == [(0, 2, 4, NOT_SHIFT_JIS.format("😀")), (0, 4, 5, NOT_SHIFT_JIS.format("〜")),
+                     (0, 7, 8, NOT_SHIFT_JIS.format("−"))], "unencodable characters: %r" % errors)
+    check(warnings == [(line + 1, code, message) for line, code, message in findings],
+          "findings beside unencodable characters")
+
+    # A file read in another encoding: one error, nothing else.
+    mojibake = open(os.path.join(options.data, "not-shift-jis.snr"), "rb").read().decode(
+        "cp932", errors="replace")
+    document.change(mojibake)
+    first = mojibake.split("\r\n")[0]
+    check(document.diagnostics() == [{
+        "range": {"start": {"line": 0, "character": 0},
+                  "end": {"line": 0, "character": utf16_length(first)}},
+        "severity": 1, "source": "horomine", "message": WRONG_ENCODING}], "the wrong encoding")
+
+    # A message split over two writes, and two changes in one write of which only the newest is
+    # checked.
+    message = frame({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+        "textDocument": {"uri": document.uri, "version": 100},
+        "contentChanges": [{"text": text}]}})
+    server.send_bytes(message[:30])
+    time.sleep(0.3)
+    server.send_bytes(message[30:])
+    document.version = 100
+    check(split(document.diagnostics(), text)[0] == findings, "a split message")
+    document.version = 101
+    older = frame({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+        "textDocument": {"uri": document.uri, "version": 101}, "contentChanges": [{"text": ""}]}})
+    document.version = 102
+    newer = frame({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+        "textDocument": {"uri": document.uri, "version": 102},
+        "contentChanges": [{"text": text}]}})
+    server.send_bytes(older + newer)
+    check(split(document.diagnostics(), text)[0] == findings, "two changes in one write")
+
+    # A closed document's diagnostics are cleared.
+    server.notify("textDocument/didClose", {"textDocument": {"uri": document.uri}})
+    check(server.diagnostics(document.uri) == (None, []), "didClose")
+    check(server.finish() == 0, "exit after shutdown: status 0")
+
+
+def test_baseline(options, scenarios):
+    sample = next(p for p in scenarios if p.endswith("findings.snr"))
+    known = os.path.join(options.work, "known.json")
+    folder, name = os.path.split(sample)
+    with open(known, "wb") as out:
+        out.write(subprocess.run(options.emulator + [options.check, "--format", "json", name],
+                                 cwd=folder, capture_output=True).stdout)
+    text = open(sample, "rb").read().decode("cp932")
+    server = Server(options, {"baseline": windows_path(options, known)})
+    document = Document(server, "file:///known.snr", text)
+    check(document.diagnostics() == [], "the baseline's findings are left out")
+
+    missing = windows_path(options, os.path.join(options.work, "missing.json"))
+    server.notify("workspace/didChangeConfiguration", {"settings": {"baseline": missing}})
+    warnings, errors = split(document.diagnostics(), text)
+    check(len(errors) == 1 and errors[0][0] == 0 and missing in errors[0][3],
+          "a baseline that cannot be read: %r" % errors)
+    check(warnings == Reference(options, sample).findings, "all findings beside the baseline's error")
+
+    # Settings that say nothing of the baseline keep it; null leaves it out.
+    server.notify("workspace/didChangeConfiguration", {"settings": {}})
+    server.notify("workspace/didChangeConfiguration", {"settings": {"baseline": None}})
+    warnings, errors = split(document.diagnostics(), text)
+    check(not errors and warnings == Reference(options, sample).findings, "no baseline")
+    check(server.finish() == 0, "baseline session: status 0")
+
+
+def test_bad_input(options):
+    server = Server(options, initialize=False)
+    check(server.request("textDocument/hover", {})["error"]["code"] == -32002,
+          "a request before initialize")
+    server.send({"jsonrpc": "2.0", "id": "first", "method": "initialize", "params": {}})
+    check("result" in server.answer("first"), "initialize with a string id")
+    for body, code in [(b"{not json", -32700), (b'{"jsonrpc":"2.0","id":1,"method":"\xff"}', -32700),
+                       (b"[1]", -32600)]:
+        server.send_bytes(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        answer = server.answer(None)
+        check(answer["error"]["code"] == code, "garbage %r: %r" % (body, answer))
+    server.send_bytes(b"Content-Type: text/plain\r\n\r\n")
+    check(server.answer(None)["error"]["code"] == -32700, "a header without Content-Length")
+    server.send({"jsonrpc": "2.0", "id": "x", "method": "no/such"})
+    check(server.answer("x")["error"]["code"] == -32601, "an unknown method after the faults")
+    server.notify("textDocument/didChange", {"textDocument": {"uri": "file:///none", "version": 1},
+                                             "contentChanges": [{"text": ""}]})
+    version, diagnostics = server.diagnostics("file:///none")
+    check(len(diagnostics) == 1 and diagnostics[0]["severity"] == 1, "a uri never opened")
+    check(server.request("shutdown")["result"] is None, "shutdown")
+    check(server.request("initialize", {})["error"]["code"] == -32600, "a request after shutdown")
+    check(server.finish(shutdown=False) == 0, "exit after shutdown")
+
+    # A length beyond the limit is answered at once; the end of the input then ends the server.
+    server = Server(options)
+    server.send_bytes(b"Content-Length: 300000000\r\n\r\n{")
+    check(server.answer(None)["error"]["code"] == -32700, "a body beyond the limit")
+    check(server.finish(shutdown=False, exit_=False) == 1, "the end without shutdown: status 1")
+
+    server = Server(options)
+    check(server.finish(shutdown=False) == 1, "exit without shutdown: status 1")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--check", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--data", required=True, help="the command line's test scenarios")
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--mutations", type=int, default=6)
+    parser.add_argument("scenarios", nargs="+")
+    options = parser.parse_args()
+    options.emulator = [options.emulator] if options.emulator else []
+    shutil.rmtree(options.work, ignore_errors=True)
+    os.makedirs(options.work)
+    options.work = os.path.abspath(options.work)
+    scenarios = [os.path.abspath(p) for p in options.scenarios]
+    test_documents(options, scenarios)
+    test_baseline(options, scenarios)
+    test_bad_input(options)
+    if failures:
+        print("%d failures" % len(failures), file=sys.stderr)
+        return 1
+    print("all protocol cases hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,178 @@
+// The language server over byte strings: the lifecycle and its error codes, the answers' ids,
+// the documents and the diagnostics published for them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lsp/message_loop.h"
+#include "lsp/server.h"
+#include "tests/lsp_test_support.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const Json kInitialize = {
+    {"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", Json::object()}};
+const Json kShutdown = {{"jsonrpc", "2.0"}, {"id", 99}, {"method", "shutdown"}};
+const Json kExit = {{"jsonrpc", "2.0"}, {"method", "exit"}};
+
+Json Request(Json id, std::string_view method) {
+    return {
+        {"jsonrpc", "2.0"}, {"id", std::move(id)}, {"method", method}, {"params", Json::object()}};
+}
+
+Json Notification(std::string_view method, Json params) {
+    return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+}
+
+Json Open(std::string_view uri, int version, std::string_view text) {
+    return Notification(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", uri}, {"languageId", "snr"}, {"version", version}, {"text", text}}}});
+}
+
+Json Change(std::string_view uri, int version, std::string_view text) {
+    return Notification("textDocument/didChange",
+                        {{"textDocument", {{"uri", uri}, {"version", version}}},
+                         {"contentChanges", Json::array({{{"text", text}}})}});
+}
+
+struct Session {
+    std::vector<Json> messages;
+    int status = -1;
+};
+
+// Serves the pieces of input, each piece one read, and parses what the server wrote.
+Session Serve(std::vector<std::string> pieces) {
+    ScriptedInput input(std::move(pieces));
+    StringOutput output;
+    std::ostringstream log;
+    Session session;
+    session.status = Serve(input, output, log);
+    session.messages = MessagesOf(output.written);
+    return session;
+}
+
+std::string FramedAll(const std::vector<Json>& messages) {
+    std::string bytes;
+    for (const Json& message : messages) bytes += Framed(message);
+    return bytes;
+}
+
+Json ErrorAnswer(const Json& id, int code) { return {{"id", id}, {"code", code}}; }
+
+// The id and error code of each answer that is an error, in order.
+std::vector<Json> Errors(const Session& session) {
+    std::vector<Json> errors;
+    for (const Json& message : session.messages) {
+        if (message.contains("error"))
+            errors.push_back(ErrorAnswer(message["id"], message["error"]["code"]));
+    }
+    return errors;
+}
+
+TEST(LspServerTest, TheLifecycleAnswersEachRequestOnceWithItsId) {
+    const Session session = Serve({
+        FramedAll({Request(1, "textDocument/hover"), kInitialize, Request("s-1", "unknown/method"),
+                   Request(2.5, "textDocument/hover"), Notification("unknown/notification", {}),
+                   Notification("$/setTrace", {}), Request(3, "$/cancelRequest"), kShutdown,
+                   Request(4, "initialize")}),
+        "Content-Length: 3\r\n\r\n{x}",
+        FramedAll({Json::array({1}),
+                   {{"jsonrpc", "2.0"}, {"id", Json::object()}, {"method", "x"}},
+                   kExit}),
+    });
+    EXPECT_EQ(session.status, 0);
+    const std::vector<Json> expected = {
+        ErrorAnswer(1, kServerNotInitialized), ErrorAnswer("s-1", kMethodNotFound),
+        ErrorAnswer(2.5, kMethodNotFound),     ErrorAnswer(3, kMethodNotFound),
+        ErrorAnswer(4, kInvalidRequest),       ErrorAnswer(nullptr, kParseError),
+        ErrorAnswer(nullptr, kInvalidRequest), ErrorAnswer(nullptr, kInvalidRequest),
+    };
+    EXPECT_EQ(Errors(session), expected);
+    ASSERT_EQ(session.messages.size(), expected.size() + 2);
+    EXPECT_EQ(session.messages[1]["id"], 0);
+    EXPECT_EQ(session.messages[1]["result"]["capabilities"]["textDocumentSync"]["change"], 1);
+    EXPECT_EQ(session.messages[5], (Json{{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
+}
+
+TEST(LspServerTest, TheExitStatusSaysWhetherShutdownCame) {
+    struct Case {
+        const char* name;
+        std::vector<Json> messages;
+        int status;
+    };
+    const Case cases[] = {
+        {"exit after shutdown", {kInitialize, kShutdown, kExit}, 0},
+        {"exit without shutdown", {kInitialize, kExit}, 1},
+        {"exit before initialize", {kExit}, 1},
+        {"the end after shutdown", {kInitialize, kShutdown}, 0},
+        {"the end without shutdown", {kInitialize}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Serve({FramedAll(c.messages)}).status, c.status);
+    }
+}
+
+// The publishDiagnostics notifications of a session: uri, version (null when none) and how many
+// diagnostics.
+std::vector<Json> Published(const Session& session) {
+    std::vector<Json> published;
+    for (const Json& message : session.messages) {
+        if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
+        const Json& params = message["params"];
+        published.push_back(
+            {params["uri"], params.value("version", Json()), params["diagnostics"].size()});
+    }
+    return published;
+}
+
+// Every section's failure or finding is in the diagnostics' own tests; here one finding serves.
+constexpr std::string_view kNoCastle =
+    "StartYear: 1560\nDaimyou {\n\tD01, 甲家, B01, S01, 1\n}\nShiro {\n"
+    "\tS01, 一城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,NO, 0, 0,NO, 0, 0, D02\n}\n"
+    "ShiroConnect {\n\tS01, S01, LAND, 1\n}\nBushou {\n"
+    "\tB01, 甲, D01, S01, 50, 50, 50, 50, DAIMYOU, 100, 1000, 100, 1530, 1580, FIXED, 0, 1\n}\n";
+
+TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
+    const Session session = Serve({
+        FramedAll({kInitialize, Open("file:///a.snr", 1, kNoCastle)}),
+        ScriptedInput::kPause,
+        FramedAll({Change("file:///a.snr", 2, ""), Open("file:///b.snr", 1, ""),
+                   Change("file:///a.snr", 3, kNoCastle), Change("file:///a.snr", 4, "x")}),
+        ScriptedInput::kPause,
+        FramedAll(
+            {Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///b.snr"}}}}),
+             Change("file:///never-opened.snr", 1, "")}),
+        ScriptedInput::kPause,
+        FramedAll({Change("file:///a.snr", 5, kNoCastle), kShutdown, kExit}),
+    });
+    const std::vector<Json> expected = {
+        {"file:///a.snr", 1, 1},
+        {"file:///a.snr", 4, 1},  // "x" lacks the daimyo
+        {"file:///b.snr", 1, 1},
+        {"file:///b.snr", nullptr, 0},
+        {"file:///never-opened.snr", nullptr, 1},
+        // Checked before shutdown is answered.
+        {"file:///a.snr", 5, 1},
+    };
+    EXPECT_EQ(Published(session), expected);
+    EXPECT_EQ(session.messages.back()["id"], 99);
+}
+
+TEST(LspServerTest, DocumentsBeforeInitializeAreDroppedAndBadParamsAreNoAnswers) {
+    const Session session = Serve({FramedAll(
+        {Open("file:///early.snr", 1, ""), kInitialize,
+         Notification("textDocument/didOpen", {{"textDocument", {{"uri", "file:///a.snr"}}}}),
+         Notification("textDocument/didChange", {{"textDocument", {{"uri", 5}}}}),
+         Open("file:///a.snr", 1, ""), kShutdown, Open("file:///late.snr", 1, "")})});
+    EXPECT_EQ(Published(session), (std::vector<Json>{{"file:///a.snr", 1, 1}}));
+    EXPECT_TRUE(Errors(session).empty());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Inputs and outputs of bytes for the language server's tests.
+#include "tests/lsp_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+std::size_t ScriptedInput::Read(char* buffer, std::size_t size) {
+    while (next < pieces.size() && (pieces[next] == kPause || offset == pieces[next].size())) {
+        ++next;
+        offset = 0;
+    }
+    if (next == pieces.size()) return 0;
+    const std::size_t count = std::min(size, pieces[next].size() - offset);
+    std::memcpy(buffer, pieces[next].data() + offset, count);
+    offset += count;
+    return count;
+}
+
+bool ScriptedInput::Waiting() {
+    while (next < pieces.size() && pieces[next] != kPause && offset == pieces[next].size()) {
+        ++next;
+        offset = 0;
+    }
+    return next == pieces.size() || pieces[next] != kPause;
+}
+
+std::vector<std::string> Pieces(std::string_view bytes, std::size_t size) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += size) {
+        pieces.emplace_back(bytes.substr(at, size));
+    }
+    return pieces;
+}
+
+std::vector<nlohmann::json> MessagesOf(std::string_view bytes) {
+    std::vector<nlohmann::json> messages;
+    while (!bytes.empty()) {
+        const std::size_t headerEnd = bytes.find("\r\n\r\n");
+        constexpr std::string_view kName = "Content-Length: ";
+        if (headerEnd == std::string_view::npos || !bytes.starts_with(kName)) {
+            ADD_FAILURE() << "no header: " << bytes;
+            break;
+        }
+        const std::size_t length = std::stoul(std::string(bytes.substr(kName.size())));
+        messages.push_back(nlohmann::json::parse(bytes.substr(headerEnd + 4, length)));
+        bytes.remove_prefix(headerEnd + 4 + length);
+    }
+    return messages;
+}
+
+std::string Framed(const nlohmann::json& message) { return FrameMessage(message.dump()); }
