@@ -70,13 +70,17 @@ def reference(check, scenario):
 
 
 def read_failure(check, scenario):
-    """The command line's failure on a scenario with one unreadable line, as an Error there."""
+    """The command line's failure on a scenario with one unreadable line, as an Error there:
+    the description without the line's number, which the editor shows by the line."""
     document = json.loads(run_check(check, scenario, "json"))
     if document["status"] != "failed":
         sys.exit(f"horomine-check does not fail on {scenario}")
     failure = document["failure"]
+    prefix = f"{failure['line']}行目："
+    if not failure["message"].startswith(prefix):
+        sys.exit(f"the command line's failure does not begin with {prefix}")
     return {"line": failure["line"], "severity": "error", "source": "horomine",
-            "message": failure["message"]}
+            "message": failure["message"][len(prefix):]}
 
 
 def last_general_row(lines):
