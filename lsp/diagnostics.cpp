@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "checks/report.h"
-#include "lsp/stand_ins.h"
 #include "lsp/text_positions.h"
 #include "output/located_findings.h"
+#include "scenario/cp932_table_encoder.h"
 #include "scenario/line_reader.h"
+#include "scenario/scenario_reader.h"
 #include "scenario/text.h"
 
 namespace {

@@ -77,12 +77,10 @@ bool MessageReader::FrameWaiting() {
 void MessageReader::Fill() {
     if (inputEnded) return;
     if (begin == end) begin = end = 0;
-    if (state == State::kBody && begin == end && body.size() < bodyLength) {
+    if (state == State::kBody && begin == end && bodyFilled < bodyLength) {
         // A long body is read straight into its place.
-        std::size_t filled = body.size();
-        body.resize(bodyLength);
-        std::size_t count = input.Read(body.data() + filled, bodyLength - filled);
-        body.resize(filled + count);
+        const std::size_t count = input.Read(body.data() + bodyFilled, bodyLength - bodyFilled);
+        bodyFilled += count;
         if (count == 0) inputEnded = true;
         return;
     }
@@ -122,8 +120,8 @@ void MessageReader::EndOfHeader() {
                                  " バイト、上限は " + std::to_string(maxBodySize) + " バイト）。");
     } else {
         bodyLength = static_cast<std::size_t>(length.length);
-        body.clear();
-        body.reserve(bodyLength);
+        bodyFilled = 0;
+        body.assign(bodyLength, '\0');
         state = State::kBody;
     }
 }
@@ -188,10 +186,11 @@ bool MessageReader::Advance() {
                 break;
             }
             case State::kBody: {
-                const std::size_t taken = std::min(available, bodyLength - body.size());
-                body.append(bytes, taken);
+                const std::size_t taken = std::min(available, bodyLength - bodyFilled);
+                if (taken != 0) std::memcpy(body.data() + bodyFilled, bytes, taken);
+                bodyFilled += taken;
                 begin += taken;
-                if (body.size() == bodyLength) {
+                if (bodyFilled == bodyLength) {
                     state = State::kHeader;
                     Ready(Frame::kMessage, std::move(body));
                     body = std::string();

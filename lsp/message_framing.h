@@ -70,6 +70,7 @@ private:
     std::string header;
     std::string body;
     std::size_t bodyLength = 0;
+    std::size_t bodyFilled = 0;  // the bytes of body read so far
     std::size_t passOver = 0;
     bool hasReady = false;
     Frame ready;

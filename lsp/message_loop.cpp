@@ -1,25 +1,33 @@
 // The server's loop over the framed messages of its input.
 #include "lsp/message_loop.h"
 
+#include <exception>
 #include <utility>
 
 #include "lsp/server.h"
+#include "output/run_check.h"
 
 int Serve(ByteInput& input, ByteOutput& output, std::ostream& log) {
     Server server(output, log);
     MessageReader reader(input);
     while (!server.Ended()) {
         Frame frame = reader.Next();
-        if (frame.kind == Frame::kEnd) {
-            server.CheckWaiting();
-            break;
+        try {
+            if (frame.kind == Frame::kEnd) {
+                server.CheckWaiting();
+                break;
+            }
+            if (frame.kind == Frame::kFault) {
+                server.Fault(frame.fault);
+            } else {
+                server.Receive(std::move(frame.body));
+            }
+            if (!server.Ended() && !reader.FrameWaiting()) server.CheckWaiting();
+        } catch (const std::exception& error) {
+            // What no message's own failure path took, memory that ran out while a message was
+            // read or answered: the server says so and goes on with the next message.
+            log << "horomine-lsp: " << DescribeFailure(error) << '\n';
         }
-        if (frame.kind == Frame::kFault) {
-            server.Fault(frame.fault);
-        } else {
-            server.Receive(std::move(frame.body));
-        }
-        if (!server.Ended() && !reader.FrameWaiting()) server.CheckWaiting();
     }
     return server.ExitStatus();
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lsp/message_json.h"
 #include "output/located_baseline.h"
 #include "output/run_check.h"
 
@@ -63,7 +64,7 @@ std::span<const Server::Method> Server::Methods() {
 }
 
 void Server::Receive(std::string body) {
-    Json message = Json::parse(body, nullptr, false);
+    Json message = ParseMessage(body);
     body = std::string();
     if (message.is_discarded()) {
         AnswerError(nullptr, kParseError, "メッセージが UTF-8 の JSON として読めません。");

@@ -69,6 +69,18 @@ void EventTable::push_back(const EventRow& row) {
     records.push_back(record);
 }
 
+void EventTable::DropFrom(std::size_t index) {
+    PackedRows::DropFrom(index);
+    // Every heading is named by the row that added it and those after it, so the headings
+    // after the last row's are the dropped rows' own.
+    std::size_t heading = 0;
+    if (!records.empty()) GetLength(records.back(), heading);
+    headings.resize(records.empty() ? 0 : heading + 1);
+    lastName = {};
+    lastTitle = {};
+    if (!headings.empty()) GetText(GetText(headings.back(), lastName), lastTitle);
+}
+
 std::string_view EventTable::Kind(std::size_t index) const {
     std::size_t number;
     const char* in = GetLength(records[index], number);

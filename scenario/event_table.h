@@ -48,6 +48,8 @@ public:
 
     // Copies the row's texts; the row's views need not outlive the call.
     void push_back(const EventRow& row);
+    // Drops the rows from index on, and the headings only they named.
+    void DropFrom(std::size_t index);
 
     EventRow operator[](std::size_t index) const;
     // The kind of a row, without unpacking the rest: for checks that look at few kinds.

@@ -22,6 +22,11 @@ public:
     bool empty() const { return records.empty(); }
     void reserve(std::size_t count) { records.reserve(count); }
     void clear() { records.clear(); }
+    // Drops the rows from index on, as if they had never been added; their texts stay in the
+    // store.
+    void DropFrom(std::size_t index) {
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(index), records.end());
+    }
     Iterator begin() const { return Iterator(static_cast<const Table*>(this), 0); }
     Iterator end() const { return Iterator(static_cast<const Table*>(this), records.size()); }
 

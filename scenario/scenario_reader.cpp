@@ -3,8 +3,11 @@
 #include "scenario/scenario_reader.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "scenario/check_error.h"
 #include "scenario/line_decoder.h"
@@ -51,10 +54,39 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
+// Calls visit with every table of tables, each once.
+constexpr std::size_t kTableCount = 9;
+template <typename Visit>
+void ForEachTable(ScenarioTables& tables, Visit visit) {
+    visit(tables.daimyouTable);
+    visit(tables.fusenMembers);
+    visit(tables.subordinationTies);
+    visit(tables.shiroTable);
+    visit(tables.shiroConnectTable);
+    visit(tables.tradingPartnerTable);
+    visit(tables.tradingPortList);
+    visit(tables.bushouTable);
+    visit(tables.eventTable);
+}
+
+// Drops the rows of table from index on.
+template <typename Table>
+void DropFrom(Table& table, std::size_t index) {
+    if constexpr (requires { table.DropFrom(index); }) {
+        table.DropFrom(index);
+    } else {
+        table.erase(table.begin() + static_cast<std::ptrdiff_t>(index), table.end());
+    }
+}
+
+// Reads strictly, where the first line that cannot be read fails the run, or tolerantly, where
+// such a line is taken as if it were empty and its failure kept. The strict reader does no work
+// for the tolerant one's sake.
+template <bool kTolerant>
 class ScenarioReader {
 public:
-    // The castles', routes' and event rows' texts go into the store of the other tables, which can take
-    // over a long line's buffer instead of copying a text that fills it.
+    // The castles', routes' and event rows' texts go into the store of the other tables, which can
+    // take over a long line's buffer instead of copying a text that fills it.
     explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {
         tables.shiroTable = ShiroTable(tables.texts);
         tables.shiroConnectTable = ShiroConnectTable(tables.texts);
@@ -66,23 +98,57 @@ public:
         LineDecoder decoder(*tables.texts);
         std::string_view piece;
         while (reader.Next(piece)) {
-            const std::string_view line = decoder.Decode(piece, reader);
-            const std::string_view trimmed = Trim(line);
-            // Blank lines and comments change nothing, not even previousLastField. The comment
-            // test is two byte compares, not a call.
-            if (trimmed.empty() ||
-                (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
-                continue;
+            if constexpr (kTolerant) {
+                ReadOrKeepFailure(piece, reader, decoder);
+            } else {
+                TakeLine(piece, reader, decoder);
             }
-            fields.Assign(line);
-            ReadLine(reader.LineNumber());
-            // The line's last field is looked at with the next line.
-            decoder.Keep();
         }
         return std::move(tables);
     }
 
+    std::vector<LineFailure> TakeFailures() { return std::move(failures); }
+
 private:
+    // The line that reader.Next started with piece: decoded, and unless it is ignored, read.
+    void TakeLine(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
+        const std::string_view line = decoder.Decode(piece, reader);
+        const std::string_view trimmed = Trim(line);
+        // Blank lines and comments change nothing, not even previousLastField. The comment
+        // test is two byte compares, not a call.
+        if (trimmed.empty() || (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
+            return;
+        }
+        fields.Assign(line);
+        ReadLine(reader.LineNumber());
+        // The line's last field is looked at with the next line.
+        decoder.Keep();
+    }
+
+    // Reads the line; when it fails, undoes all it did, keeps its failure and skips what is
+    // left of it. A failure that names no line is the source's and ends the reading.
+    void ReadOrKeepFailure(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
+        // What a failed line can have changed: previousLastField is set at its very end, "}"
+        // closes the sections only on a line that no rule reads, and the header keys and openers
+        // come last, each failing before it changes anything. That leaves the rows, and the event
+        // that the Title rule sets.
+        std::array<std::size_t, kTableCount> sizes;
+        std::size_t* size = sizes.data();
+        ForEachTable(tables, [&](const auto& table) { *size++ = table.size(); });
+        eventBefore.reset();
+        try {
+            TakeLine(piece, reader, decoder);
+        } catch (const CheckError& error) {
+            if (!error.LineNumber()) throw;
+            size = sizes.data();
+            ForEachTable(tables, [&](auto& table) { DropFrom(table, *size++); });
+            if (eventBefore) event = std::move(*eventBefore);
+            failures.push_back({*error.LineNumber(), error.what()});
+            // Bytes that are not CP932 stop the decoding of a long line before its end.
+            while (reader.LineContinues()) reader.More(piece);
+        }
+    }
+
     // A line that is not ignored, decoded, normalised and cut into fields.
     void ReadLine(std::uint64_t number) {
         RecordLine record{number, fields};
@@ -101,7 +167,11 @@ private:
         if (open[kBushou]) AddBushouRow(tables, line, limits);
         if (open[kTradingPartner]) AddTradingPartnerRow(tables, line, limits);
         if (open[kTradingPort]) AddTradingPortEntries(tables, line, limits);
-        if (line.fields[0] == "Title") ApplyTitleRule(event, line, previousLastField);
+        if (line.fields[0] == "Title") {
+            // The event sections' rules after it may still fail the line.
+            if constexpr (kTolerant) eventBefore = event;
+            ApplyTitleRule(event, line, previousLastField);
+        }
         if (open[kCondition]) AddConditionRow(tables, event, line, limits);
         if (open[kMessage]) AddMessageRow(tables, event, line, limits);
         if (open[kHappening]) AddHappeningRow(tables, event, line, limits);
@@ -137,12 +207,21 @@ private:
     std::string_view previousLastField;  // in the line kept by the decoder
     CurrentEvent event;
     LineFields fields;
+    std::optional<CurrentEvent> eventBefore;  // the event before this line's Title rule
+    std::vector<LineFailure> failures;
 };
 
 }  // namespace
 
 ScenarioTables ReadScenarioFrom(ByteSource& source, const ReadLimits& limits) {
-    return ScenarioReader(limits).Read(source);
+    return ScenarioReader<false>(limits).Read(source);
+}
+
+TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits) {
+    ScenarioReader<true> reader(limits);
+    TolerantRead read{reader.Read(source), {}};
+    read.failures = reader.TakeFailures();
+    return read;
 }
 
 ScenarioTables ReadScenario(const std::filesystem::path& path, const ReadLimits& limits) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "scenario/scenario_tables.h"
 
@@ -21,3 +23,18 @@ ScenarioTables ReadScenario(const std::filesystem::path& path, const ReadLimits&
 // The same for bytes already in memory or any other source.
 ScenarioTables ReadScenarioBytes(std::string_view bytes, const ReadLimits& limits = {});
 ScenarioTables ReadScenarioFrom(ByteSource& source, const ReadLimits& limits = {});
+
+// A line that could not be read, and the description a strict read's failure would give at it
+// ("59行目：…", the CheckError text).
+struct LineFailure {
+    std::uint64_t line;
+    std::string description;
+};
+struct TolerantRead {
+    ScenarioTables tables;
+    std::vector<LineFailure> failures;  // in line order
+};
+// Reads like ReadScenarioFrom, but a line that fails is taken as if it were empty: nothing of it
+// is read, no section opens or closes on it, and the next line's continuation test looks at the
+// line before it. Failures that concern no line (a read error of the source) still throw.
+TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits = {});

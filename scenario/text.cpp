@@ -45,11 +45,6 @@ std::string_view FirstCharacter(std::string_view text) {
     return text.substr(0, std::min(length, text.size()));
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 character at the start of text (the table of
-// well-formed byte sequences of the Unicode standard: no overlong forms, no surrogates, nothing
-// above U+10FFFF), or 0 where none starts there.
 std::size_t Utf8CharacterLength(std::string_view text) {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     const unsigned char lead = byte(0);
@@ -76,8 +71,6 @@ std::size_t Utf8CharacterLength(std::string_view text) {
     }
     return length;
 }
-
-}  // namespace
 
 std::string EscapeUnprintable(std::string_view text) {
     std::string result;

@@ -28,6 +28,11 @@ std::string Excerpt(std::string_view text);
 // byte starts no character), fewer where the text ends sooner.
 std::string_view FirstCharacter(std::string_view text);
 
+// The length of the well-formed UTF-8 character at the start of a text that is not empty (the
+// table of well-formed byte sequences of the Unicode standard: no overlong forms, no surrogates,
+// nothing above U+10FFFF), or 0 where none starts there.
+std::size_t Utf8CharacterLength(std::string_view text);
+
 // The text with every byte that is a control character (U+0000 to U+001F, U+007F) or not part
 // of a well-formed UTF-8 character written as "\xNN", so that a message stays one line of valid
 // UTF-8 whatever bytes it quotes; every other character is kept as it is.

@@ -37,8 +37,22 @@ void TradingPortList::push_back(std::string_view entry) {
     ++count;
 }
 
+void TradingPortList::DropFrom(std::size_t index) {
+    if (index >= count) return;
+    bytes.resize(static_cast<std::size_t>(EntryAt(index) - bytes.data()));
+    marks.resize((index + kMarkEvery - 1) / kMarkEvery);
+    count = index;
+}
+
 std::string_view TradingPortList::operator[](std::size_t index) const {
-    Iterator at(bytes.data() + marks[index / kMarkEvery]);
-    for (std::size_t skip = index % kMarkEvery; skip != 0; --skip) ++at;
-    return *at;
+    return *Iterator(EntryAt(index));
+}
+
+const char* TradingPortList::EntryAt(std::size_t index) const {
+    const char* at = bytes.data() + marks[index / kMarkEvery];
+    for (std::size_t skip = index % kMarkEvery; skip != 0; --skip) {
+        std::size_t length;
+        at = GetLength(at, length) + length;
+    }
+    return at;
 }

@@ -38,6 +38,8 @@ public:
     // Copies the entry's text. Views of entries read before stay valid until the next call.
     void push_back(std::string_view entry);
     void emplace_back() { push_back({}); }
+    // Drops the entries from index on, as if they had never been added.
+    void DropFrom(std::size_t index);
 
     std::string_view operator[](std::size_t index) const;
     std::size_t size() const { return count; }
@@ -47,6 +49,9 @@ public:
 
 private:
     static constexpr std::size_t kMarkEvery = 64;
+
+    // Where entry index (below count) starts in bytes.
+    const char* EntryAt(std::size_t index) const;
 
     // std::vector keeps its buffer when the list is moved, so views stay valid across a move.
     std::vector<char> bytes;

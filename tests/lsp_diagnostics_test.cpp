@@ -67,6 +67,28 @@ TEST(LspDiagnosticsTest, CharactersShiftJisCannotHoldAreErrorsAtTheirUtf16Column
               }));
 }
 
+TEST(LspDiagnosticsTest, ReadingGoesOnPastEachUnreadableLine) {
+    const std::string shortDaimyou =
+        "大名（Daimyou）の行にはフィールドが2個必要ですが、1個しかありません。";
+    const std::string shortShiro =
+        "城（Shiro）の行にはフィールドが20個必要ですが、2個しかありません。";
+    // The broken rows stand before the finding's row and after it.
+    std::string text = Scenario("\r\n");
+    text.insert(text.find("\tD01"), "\tD09\r\n");
+    text.insert(text.find("\tS01"), "\tS09, 壊\r\n");
+    const std::vector<Diagnostic> diagnostics = CheckDocument(text, {});
+    EXPECT_EQ(diagnostics,
+              (std::vector<Diagnostic>{Error(2, 0, 4, shortDaimyou), Error(7, 0, 7, shortShiro),
+                                       Warning(4, 21, 1, kNoCastle)}));
+    // Without the rows a check needs, the diagnostics are the unreadable lines and that failure.
+    EXPECT_EQ(CheckDocument("Daimyou {\n\tD01\n}\nShiro {\n\tS09, 壊\n}\n", {}),
+              (std::vector<Diagnostic>{
+                  Error(1, 0, 4, shortDaimyou),
+                  Error(4, 0, 7, shortShiro),
+                  Error(0, 0, 9, "シナリオに大名（Daimyou）の行が一つもありません。"),
+              }));
+}
+
 TEST(LspDiagnosticsTest, TextOpenedInAnotherEncodingIsOneErrorOnTheFirstLine) {
     EXPECT_EQ(CheckDocument("// ab\n\xEF\xBF\xBD〜\n", {}),
               (std::vector<Diagnostic>{Error(

@@ -2,11 +2,15 @@
 // values at every comparison boundary, and event rows that set, use and mention variables.
 #include "tests/scenario_generator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/test_support.h"
 
 namespace {
 
@@ -210,7 +214,162 @@ EventRow EventOf(Dice& dice, const EventWords& words, ScenarioTables& tables) {
     return row;
 }
 
+// Joins the fields with ",".
+std::string Joined(const std::vector<std::string>& fields) {
+    std::string line = fields.empty() ? std::string() : fields[0];
+    for (std::size_t i = 1; i < fields.size(); ++i) line += "," + fields[i];
+    return line;
+}
+
+std::string Text(std::string_view text) { return std::string(text); }
+std::string Text(std::int32_t value) { return std::to_string(value); }
+std::string Flag(bool flag) { return flag ? "YES" : "NO"; }
+
+// The lines (UTF-8, without line ends) that read into tables like these.
+std::vector<std::string> LinesOf(const ScenarioTables& tables) {
+    std::vector<std::string> lines;
+    if (tables.startYear != 0) lines.push_back("StartYear:" + Text(tables.startYear));
+    const auto section = [&](const char* opener, const auto& rows, auto line) {
+        lines.push_back(opener);
+        for (const auto& row : rows) lines.push_back(line(row));
+        lines.push_back("}");
+    };
+    section("Daimyou {", tables.daimyouTable, [](const DaimyouRow& row) {
+        return Text(row.daimyouId) + "," + Text(row.daimyouName);
+    });
+    lines.push_back("Doumei {");
+    for (const SubordinationTie& tie : tables.subordinationTies) {
+        lines.push_back(Text(tie.masterId) + ",JUUZOKU," + Text(tie.subordinateId));
+    }
+    for (std::size_t i = 0; i + 1 < tables.fusenMembers.size(); i += 2) {
+        lines.push_back(Text(tables.fusenMembers[i]) + ",FUSEN," +
+                        Text(tables.fusenMembers[i + 1]));
+    }
+    lines.push_back("}");
+    section("Shiro {", tables.shiroTable, [](const ShiroRow& row) {
+        return Joined({Text(row.shiroId),
+                       Text(row.shiroName),
+                       "0",
+                       Text(row.maxScale),
+                       Text(row.initialScale),
+                       "0",
+                       "0",
+                       Text(row.maxKokudaka),
+                       Text(row.initialKokudaka),
+                       Text(row.maxEconomy),
+                       Text(row.initialEconomy),
+                       Text(row.maxMine),
+                       Text(row.initialMine),
+                       Flag(row.isTradePort),
+                       Text(row.tradeShips),
+                       Text(row.warships),
+                       Flag(row.isSeaBase),
+                       "0",
+                       "0",
+                       Text(row.ownerDaimyou)});
+    });
+    section("ShiroConnect {", tables.shiroConnectTable, [](const ShiroConnectRow& row) {
+        return Joined({Text(row.shiroA), Text(row.shiroB), Text(row.routeKind)});
+    });
+    section("TradingPartner {", tables.tradingPartnerTable, [](const TradingPartnerRow& row) {
+        return Text(row.partnerId) + "," + Text(row.partnerName);
+    });
+    lines.push_back("TradingPort {");
+    std::string port = "Port";
+    for (std::string_view entry : tables.tradingPortList) port += "," + Text(entry);
+    lines.push_back(port);
+    lines.push_back("}");
+    section("Bushou {", tables.bushouTable, [](const BushouRow& row) {
+        return Joined({Text(row.bushouId), Text(row.bushouName), "0", "0", "0", "0", "0", "0", "0",
+                       "0", Text(row.ashigaru), Text(row.guns), Text(row.birthYear),
+                       Text(row.deathYear), Text(row.deathYearType), Text(row.ageCheckExempt)});
+    });
+    std::string_view eventName;
+    std::string_view eventTitle;
+    for (std::size_t i = 0; i < tables.eventTable.size(); ++i) {
+        const EventRow row = tables.eventTable[i];
+        if (i == 0 || row.eventName != eventName || row.eventTitle != eventTitle) {
+            eventName = row.eventName;
+            eventTitle = row.eventTitle;
+            lines.push_back(Text(row.eventName) + " {");
+            lines.push_back("Title," + Text(row.eventTitle));
+        }
+        if (row.kind == "MESSAGE") {
+            lines.insert(lines.end(), {"Message {", Text(row.messageText), "}"});
+        } else if (row.kind.starts_with("HAPPENING")) {
+            lines.insert(lines.end(),
+                         {"Happening {",
+                          Joined({Text(row.kind), Text(row.param1), Text(row.param2),
+                                  Text(row.param3), Text(row.param4), Text(row.param5),
+                                  Text(row.param6), Text(row.variable), Text(row.expression)}),
+                          "}"});
+        } else {
+            lines.insert(lines.end(), {"Condition {",
+                                       Joined({Text(row.kind), Text(row.param1), Text(row.param2),
+                                               Text(row.param3), Text(row.param5),
+                                               Text(row.variable), Text(row.expression)}),
+                                       "}"});
+        }
+    }
+    for (std::int32_t i = 0; i < std::min(tables.bgmCount, 3); ++i) lines.push_back("BGM:曲");
+    return lines;
+}
+
+// Breaks or bends a line (UTF-8) in one of the ways a line fails, or its CP932 bytes.
+void Damage(Dice& dice, std::string& line, std::string& bytes) {
+    const std::size_t comma = line.find(',', dice.Below(line.size() + 1));
+    switch (dice.Below(9)) {
+        case 0:  // too few fields
+            if (comma != std::string::npos) line.erase(comma);
+            break;
+        case 1:  // a number out of range
+            if (comma != std::string::npos) line.insert(comma + 1, "2147483648,");
+            break;
+        case 2:
+            line = dice.Percent(50) ? "StartYear:x" : "StartYear";
+            break;
+        case 3:
+            line += "&+";
+            break;
+        case 4:
+            line = dice.Percent(50) ? "}"
+                                    : dice.Pick(std::vector<std::string>{
+                                          "Daimyou {", "Shiro {", "Condition {", "Happening {",
+                                          "TradingPort {", "Message {", "Bushou {"});
+            break;
+        case 5:
+            line = "Title";
+            break;
+        default:  // bytes that are no CP932, at the start or the end
+            bytes = Cp932(line);
+            if (dice.Percent(50)) {
+                bytes.insert(0, dice.Percent(50) ? "\xA0" : "\xFF");
+            } else {
+                bytes += dice.Percent(50) ? "\x82" : "\x81\x7F";
+            }
+            return;
+    }
+    bytes = Cp932(line);
+}
+
 }  // namespace
+
+std::string GenerateScenarioText(std::uint32_t seed) {
+    Dice dice(seed ^ 0x5EEDu);
+    std::string text;
+    for (std::string line : LinesOf(GenerateScenario(seed))) {
+        std::string bytes;
+        if (dice.Percent(10)) {
+            Damage(dice, line, bytes);
+        } else {
+            bytes = Cp932(line);
+        }
+        if (dice.Percent(3)) text += dice.Percent(50) ? "\r\n" : "  // note\r\n";
+        text += bytes;
+        text += dice.Percent(90) ? "\r\n" : "\n";
+    }
+    return text;
+}
 
 ScenarioTables GenerateScenario(std::uint32_t seed) {
     Dice dice(seed);

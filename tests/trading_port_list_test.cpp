@@ -40,4 +40,23 @@ TEST(TradingPortListTest, GivesBackEveryEntryByIndexAndInOrder) {
     EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), entries);
 }
 
+TEST(TradingPortListTest, DroppedEntriesAreAsIfNeverAdded) {
+    // Drops at, before and after the noted places, then entries added again across them.
+    for (std::size_t kept : std::vector<std::size_t>{0, 1, 63, 64, 65, 130, 199, 200}) {
+        SCOPED_TRACE(kept);
+        TradingPortList list;
+        for (std::size_t i = 0; i < 200; ++i) list.push_back(Numbered("S", i));
+        list.DropFrom(kept);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < kept; ++i) expected.push_back(Numbered("S", i));
+        for (std::size_t i = 0; i < 150; ++i) {
+            list.push_back(Numbered("T", i));
+            expected.push_back(Numbered("T", i));
+        }
+        ASSERT_EQ(list.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list[i], expected[i]) << i;
+        EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), expected);
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "scenario/check_error.h"
 #include "scenario/cp932.h"
 #include "scenario/line_reader.h"
+#include "tests/read_comparison.h"
 #include "tests/reference_checks.h"
 
 namespace {
@@ -138,6 +139,10 @@ void RunWholePipeline(std::string_view bytes, const ReadLimits& limits) {
         if (!(whole == reference)) {
             Finding("report differs from the reference build",
                     whole.text + "\n---\n" + reference.text);
+        }
+        // The tolerant read fails where the strict one does, and is otherwise the same read.
+        if (const std::string difference = ModesDifference(bytes, limits); !difference.empty()) {
+            Finding("tolerant read differs from the strict read", difference);
         }
         if (whole.failed) return;
 

@@ -7,5 +7,6 @@
 #include "scenario/scenario_reader.h"
 
 // Reads bytes with limits, builds the report and encodes it, and holds the outcome against the
-// plain reference build of the report and against the same bytes read in small pieces.
+// plain reference build of the report, against the same bytes read in small pieces and against
+// the tolerant read of the same bytes.
 void RunWholePipeline(std::string_view bytes, const ReadLimits& limits);

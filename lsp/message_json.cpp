@@ -1,0 +1,186 @@
+// Parsing message bodies: the JSON library's parser, with the long strings (a document's whole
+// text) taken out beforehand.
+#include "lsp/message_json.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The library's parser takes every byte of a text one by one, at many times the time of the
+// check itself; a string at least this long is decoded here instead, and its place in the body
+// left as an empty string. Its bytes are taken as they are: a byte that is no UTF-8 is not
+// refused here but shown by the check, as a character that Shift_JIS cannot hold.
+constexpr std::size_t kLongString = 1024;
+
+// The string values of a body in text order, those that are long decoded.
+struct LongStrings {
+    std::string body;  // the body with each long string left empty
+    std::vector<std::pair<std::size_t, std::string>> strings;  // value number, decoded text
+    bool valid = true;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadHex4(const char*& p, const char* end, std::uint32_t& value) {
+    if (end - p < 4) return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = HexDigit(*p++);
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Decodes one escape after its backslash; false where JSON has no such escape.
+bool DecodeEscape(const char*& p, const char* end, std::string& out) {
+    if (p == end) return false;
+    const char c = *p++;
+    switch (c) {
+        case '"':
+            out += '"';
+            return true;
+        case '\\':
+            out += '\\';
+            return true;
+        case '/':
+            out += '/';
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+    }
+    std::uint32_t code = 0;
+    if (!ReadHex4(p, end, code)) return false;
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        std::uint32_t low = 0;
+        if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+        p += 2;
+        if (!ReadHex4(p, end, low) || low < 0xDC00 || low > 0xDFFF) return false;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    AppendUtf8(out, code);
+    return true;
+}
+
+// The first c in [begin, stop), or stop.
+const char* Find(const char* begin, const char* stop, char c) {
+    const void* found = std::memchr(begin, c, static_cast<std::size_t>(stop - begin));
+    return found == nullptr ? stop : static_cast<const char*>(found);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+LongStrings TakeLongStrings(std::string_view body) {
+    LongStrings result;
+    const char* p = body.data();
+    const char* end = p + body.size();
+    std::size_t values = 0;
+    while (p != end) {
+        const char* quote = Find(p, end, '"');
+        result.body.append(p, quote);
+        if (quote == end) break;
+        // The string decoded up to its closing quote, the first that no backslash escapes.
+        const char* at = quote + 1;
+        const char* nextQuote = Find(at, end, '"');
+        const char* nextBackslash = Find(at, nextQuote, '\\');
+        std::string text;
+        text.reserve(static_cast<std::size_t>(nextQuote - at));
+        while (nextBackslash != nextQuote) {
+            text.append(at, nextBackslash);
+            at = nextBackslash + 1;
+            if (!DecodeEscape(at, end, text)) {
+                result.valid = false;
+                return result;
+            }
+            if (at > nextQuote) nextQuote = Find(at, end, '"');
+            nextBackslash = Find(at, nextQuote, '\\');
+        }
+        if (nextQuote == end) {
+            // Cut short: the parser says so.
+            result.body.append(quote, end);
+            break;
+        }
+        text.append(at, nextQuote);
+        const char* after = nextQuote + 1;
+        while (after != end && IsSpace(*after)) ++after;
+        const bool key = after != end && *after == ':';
+        if (key || nextQuote - quote - 1 < static_cast<std::ptrdiff_t>(kLongString)) {
+            result.body.append(quote, nextQuote + 1);
+            if (!key) ++values;
+        } else {
+            result.strings.emplace_back(values++, std::move(text));
+            result.body += "\"\"";
+        }
+        p = nextQuote + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+nlohmann::json ParseMessage(std::string_view body) {
+    LongStrings taken = TakeLongStrings(body);
+    if (!taken.valid) return Json(Json::value_t::discarded);
+    std::size_t values = 0;
+    std::size_t next = 0;
+    // The parser calls back each value as it is read, in text order; a long string's place gets
+    // its text.
+    auto putBack = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::value && parsed.is_string()) {
+            if (next < taken.strings.size() && taken.strings[next].first == values) {
+                parsed = std::move(taken.strings[next++].second);
+            }
+            ++values;
+        }
+        return true;
+    };
+    return Json::parse(taken.body, putBack, false);
+}

@@ -1,0 +1,48 @@
+// Message bodies parsed with their long strings taken out beforehand give what the JSON
+// library's own parser gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lsp/message_json.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+TEST(LspMessageJsonTest, LongStringsComeBackWhereTheyWere) {
+    const std::string longText(3000, 'a');
+    const std::string escapes =
+        longText + "\\r\\n\\t\\\"\\\\\\/\\b\\f\\u3042\\ud83d\\ude00」" + longText;
+    const std::string bodies[] = {
+        R"({"id":1,"method":"x","params":{"text":")" + escapes + R"(","b":"short"}})",
+        R"(["short",")" + longText + R"(", {")" + longText + R"(" : ")" + escapes + R"("}, 2, ")" +
+            longText + R"(" ])",
+        "\"" + longText + "\"",
+        "{\"text\": \"" + longText + "\\\"\"}",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 40));
+        EXPECT_EQ(ParseMessage(body), Json::parse(body));
+    }
+}
+
+TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
+    const std::string longText(3000, 'a');
+    const std::string bodies[] = {
+        R"({"text":")" + longText + R"(\x"})",
+        R"({"text":")" + longText + R"(\ud800"})",
+        R"({"text":")" + longText + R"(\udc00\ud800"})",
+        R"({"text":")" + longText + R"(\u12"})",
+        R"({"text":")" + longText,
+        R"({"text":")" + longText + R"(\)",
+        R"({"text":")" + longText + R"(" "short"})",
+        "{\"short\":\"\xFF\"}",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(body.size() - 10));
+        EXPECT_TRUE(ParseMessage(body).is_discarded());
+    }
+}
+
+}  // namespace

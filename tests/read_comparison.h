@@ -1,0 +1,19 @@
+// The strict and the tolerant read held together: a tolerant read is a strict read of the same
+// bytes with its failed lines emptied, and its first failure is the strict read's failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario/scenario_reader.h"
+
+// What differs between two reads' tables, rows and their lines included; empty when nothing.
+std::string TablesDifference(const ScenarioTables& expected, const ScenarioTables& actual);
+
+// bytes with the bytes of each failed line removed and every line end kept, so that the lines
+// keep their numbers.
+std::string WithLinesEmptied(std::string_view bytes, const std::vector<LineFailure>& failures);
+
+// Reads bytes both ways; says how they disagree, or is empty when they agree.
+std::string ModesDifference(std::string_view bytes, const ReadLimits& limits = {});
