@@ -10,6 +10,10 @@ files already there are used again), and prints one row per file: the minimum, m
 maximum wall time of each over N rounds (default 10) after a warm-up round, in which the two
 take turns so that the load of a shared machine falls on both alike. Run by hand, never in CI.
 
+Where valgrind is installed (and INSTRUCTIONS is not "no"), it then prints the instructions that
+callgrind counts for the last file: a server session that opens it (initialize, didOpen, shutdown,
+exit) and the command line's check of it, the figure to compare two builds by.
+
 The server is started once per file and keeps running: each timed change sends the whole text
 again, one round with a comment line at the top and the next without, so that every change is
 a new text. Its time runs from the first byte of the didChange written to the server's
@@ -22,6 +26,7 @@ import os
 import pathlib
 import platform
 import queue
+import shutil
 import statistics
 import subprocess
 import sys
@@ -165,6 +170,35 @@ def row(name, path, runs, lsp, check):
           f"{spread(times['server'])} | {ratio:.2f} |")
 
 
+def instructions(command, stdin=None):
+    run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                         + command, stdin=stdin, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    collected = [line for line in run.stderr.splitlines() if "Collected :" in line]
+    return int(collected[-1].split(":")[-1]) if collected else 0
+
+
+def count_instructions(name, path, lsp, check):
+    """callgrind's counts for one check of the file by the server and by the command line."""
+    text = path.read_bytes().decode("cp932")
+    session = path.with_suffix(".session")
+    session.write_bytes(b"".join(Server.frame(m) for m in [
+        {"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}},
+        {"jsonrpc": "2.0", "method": "initialized", "params": {}},
+        {"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
+            "uri": path.resolve().as_uri(), "languageId": "horomine", "version": 1,
+            "text": text}}},
+        {"jsonrpc": "2.0", "id": 2, "method": "shutdown"},
+        {"jsonrpc": "2.0", "method": "exit"}]))
+    with open(session, "rb") as stdin:
+        server = instructions([str(lsp)], stdin)
+    session.unlink()
+    command_line = instructions([str(check), "--format", "json", str(path)])
+    print(f"Instructions (callgrind) for {name}: the server's session {server / 1e6:.0f} million, "
+          f"the command line's check {command_line / 1e6:.0f} million "
+          f"({server / max(command_line, 1):.2f} times).")
+
+
 def machine():
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), platform.processor())
@@ -202,6 +236,8 @@ def main():
         row(name, path, args.runs, lsp, check)
     print()
     print(machine(), f"Rounds: {args.runs}.")
+    if os.environ.get("INSTRUCTIONS", "yes") != "no" and shutil.which("valgrind"):
+        count_instructions(name, path, lsp, check)
 
 
 if __name__ == "__main__":
