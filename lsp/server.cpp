@@ -29,8 +29,9 @@ Json& Member(Json& object, const char* key) {
 
 std::string TakeString(Json& object, const char* key) {
     Json& value = Member(object, key);
-    if (!value.is_string())
+    if (!value.is_string()) {
         throw ProtocolError(kInvalidParams, std::string(key) + " が文字列ではありません。");
+    }
     return std::move(value.get_ref<std::string&>());
 }
 
@@ -126,8 +127,9 @@ void Server::Fault(std::string_view fault) { AnswerError(nullptr, kParseError, f
 
 void Server::Initialize(Json& params, const Json& id) {
     if (initialized) throw ProtocolError(kInvalidRequest, "initialize は二度目です。");
-    if (!params.is_object())
+    if (!params.is_object()) {
         throw ProtocolError(kInvalidParams, "params がオブジェクトではありません。");
+    }
     if (params.contains("initializationOptions")) {
         const Json& options = params["initializationOptions"];
         if (options.is_object() && options.contains("baseline")) SetBaseline(options["baseline"]);
@@ -178,14 +180,16 @@ void Server::DidSave(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
     const Document* document = documents.Find(uri);
     if (document == nullptr) return NotOpen(uri);
-    if (params.contains("text"))
+    if (params.contains("text")) {
         documents.Change(uri, document->version, TakeString(params, "text"));
+    }
 }
 
 void Server::DidClose(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
-    if (!documents.Close(uri))
+    if (!documents.Close(uri)) {
         log << "horomine-lsp: 開かれていない文書を閉じました：" << uri << '\n';
+    }
     Publish(uri, nullptr, {});
 }
 

@@ -21,7 +21,7 @@ std::uint32_t Utf16Length(std::string_view utf8) {
         // Each character has one byte that is no continuation byte; a four-byte one is a
         // surrogate pair.
         if ((byte & 0xC0) != 0x80) ++length;
-        if (byte >= 0xF0) ++length;
+        if (byte >= 0xF0 && byte <= 0xF4) ++length;
     }
     return length;
 }

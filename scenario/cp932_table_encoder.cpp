@@ -91,9 +91,19 @@ std::string EncodeCp932ByTable(std::string_view utf8,
         put += run - i;
         i = run;
         if (i == size) break;
-        const std::size_t length = Utf8CharacterLength(utf8.substr(i));
-        const std::uint32_t codePoint =
-            length == 0 ? 0 : CodePoint(reinterpret_cast<const unsigned char*>(in + i), length);
+        const auto* const at = reinterpret_cast<const unsigned char*>(in + i);
+        std::size_t length;
+        std::uint32_t codePoint;
+        // Nearly every character of a Japanese text takes three bytes, none of them bytes that
+        // need the rules of the well-formed forms' edges (0xE0, 0xED): tested here directly.
+        if (i + 3 <= size && at[0] >= 0xE1 && at[0] <= 0xEF && at[0] != 0xED &&
+            (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
+            length = 3;
+            codePoint = CodePoint(at, 3);
+        } else {
+            length = Utf8CharacterLength(utf8.substr(i));
+            codePoint = length == 0 ? 0 : CodePoint(at, length);
+        }
         const std::uint16_t code = codePoint < 0x10000 ? table.codes[codePoint] : 0;
         if (code == 0) {
             unencodable.push_back({i, length == 0 ? 1 : length});

@@ -54,8 +54,10 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
-// Calls visit with every table of tables, each once.
+// The number of tables in ScenarioTables, which ForEachTable visits.
 constexpr std::size_t kTableCount = 9;
+
+// Calls visit with every table of tables, each once.
 template <typename Visit>
 void ForEachTable(ScenarioTables& tables, Visit visit) {
     visit(tables.daimyouTable);

@@ -57,14 +57,17 @@ TEST(LspDiagnosticsTest, AFindingCoversItsLineWhateverEndsIt) {
 TEST(LspDiagnosticsTest, CharactersShiftJisCannotHoldAreErrorsAtTheirUtf16Columns) {
     // 〜 (U+301C) and − (U+2212) look like the characters CP932 has (U+FF5E, U+FF0D); the
     // emoji is a surrogate pair, two code units.
-    const std::string top = "//😀〜\r\n//ー−～\r";
-    EXPECT_EQ(CheckDocument(Scenario("\r\n", top), {}),
-              (std::vector<Diagnostic>{
-                  Error(0, 2, 4, "「😀」は Shift_JIS にない文字です。保存すると「?」になります。"),
-                  Error(0, 4, 5, "「〜」は Shift_JIS にない文字です。保存すると「?」になります。"),
-                  Error(1, 3, 4, "「−」は Shift_JIS にない文字です。保存すると「?」になります。"),
-                  Warning(5, 21, 1, kNoCastle),
-              }));
+    // A byte that is no UTF-8 came in a long string, whose bytes are taken as they are.
+    const std::string top = "//😀〜\r\n//ー−\xFF～\r";
+    EXPECT_EQ(
+        CheckDocument(Scenario("\r\n", top), {}),
+        (std::vector<Diagnostic>{
+            Error(0, 2, 4, "「😀」は Shift_JIS にない文字です。保存すると「?」になります。"),
+            Error(0, 4, 5, "「〜」は Shift_JIS にない文字です。保存すると「?」になります。"),
+            Error(1, 3, 4, "「−」は Shift_JIS にない文字です。保存すると「?」になります。"),
+            Error(1, 4, 5, "「\\xFF」は Shift_JIS にない文字です。保存すると「?」になります。"),
+            Warning(5, 21, 1, kNoCastle),
+        }));
 }
 
 TEST(LspDiagnosticsTest, ReadingGoesOnPastEachUnreadableLine) {

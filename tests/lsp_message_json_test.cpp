@@ -27,6 +27,12 @@ TEST(LspMessageJsonTest, LongStringsComeBackWhereTheyWere) {
     }
 }
 
+// The check shows such a byte where it is, as a character that Shift_JIS cannot hold.
+TEST(LspMessageJsonTest, ALongStringKeepsAByteThatIsNoUtf8) {
+    const std::string text = std::string(3000, 'a') + "\xFF";
+    EXPECT_EQ(ParseMessage("[\"" + text + "\"]")[0], text);
+}
+
 TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
     const std::string longText(3000, 'a');
     const std::string bodies[] = {

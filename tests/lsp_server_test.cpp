@@ -69,8 +69,9 @@ Json ErrorAnswer(const Json& id, int code) { return {{"id", id}, {"code", code}}
 std::vector<Json> Errors(const Session& session) {
     std::vector<Json> errors;
     for (const Json& message : session.messages) {
-        if (message.contains("error"))
+        if (message.contains("error")) {
             errors.push_back(ErrorAnswer(message["id"], message["error"]["code"]));
+        }
     }
     return errors;
 }

@@ -60,17 +60,26 @@ std::string TablesDifference(const ScenarioTables& expected, const ScenarioTable
     return out.str();
 }
 
-std::string WithLinesEmptied(std::string_view bytes, const std::vector<LineFailure>& failures) {
+std::string WithLinesBlanked(std::string_view bytes, const std::vector<LineFailure>& failures) {
     std::string kept;
     std::uint64_t line = 1;
+    bool lineStart = true;
     std::size_t failure = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         while (failure < failures.size() && failures[failure].line < line) ++failure;
         const char c = bytes[i];
         const bool lineEnd = c == '\r' || c == '\n';
-        if (lineEnd || failure == failures.size() || failures[failure].line != line) kept += c;
+        if (lineEnd || failure == failures.size() || failures[failure].line != line) {
+            kept += c;
+        } else if (lineStart) {
+            kept += ' ';
+        }
+        lineStart = false;
         // CR LF is one line end, as a lone CR and a lone LF are.
-        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+            lineStart = true;
+        }
     }
     return kept;
 }
@@ -101,9 +110,9 @@ std::string ModesDifference(std::string_view bytes, const ReadLimits& limits) {
                    failures[0].description + ", strict " + strictFailure->what();
         }
         try {
-            strict = ReadScenarioBytes(WithLinesEmptied(bytes, failures), limits);
+            strict = ReadScenarioBytes(WithLinesBlanked(bytes, failures), limits);
         } catch (const CheckError& error) {
-            return std::string("with the failed lines emptied the strict read fails: ") +
+            return std::string("with the failed lines blanked the strict read fails: ") +
                    error.what();
         }
     }

@@ -101,6 +101,7 @@ TEST(TolerantRead, BrokenLineIsReadAsIfItWereEmpty) {
          Bytes({"BGM", "BGM", "Daimyou {", "D1,甲"}),
          {2},
          {.maxCount = 1}},
+        {"broken line between a lone CR and a lone LF", "Daimyou {\r\nD1,a\rD2\nD3,c\r\n}", {3}},
         {"broken lines one after another and at the end",
          Bytes({"Daimyou {", "D1,甲", "D2", "D3", "D4,丁", "D5"}),
          {3, 4, 6}},
@@ -110,16 +111,16 @@ TEST(TolerantRead, BrokenLineIsReadAsIfItWereEmpty) {
         MemorySource source(c.bytes);
         const TolerantRead read = ReadScenarioTolerantly(source, c.limits);
         ASSERT_EQ(LinesOf(read.failures), c.broken);
-        // Each failure is the strict read's once the lines that failed before it are empty.
+        // Each failure is the strict read's once the lines that failed before it are blanked.
         for (std::size_t i = 0; i < read.failures.size(); ++i) {
             const std::vector<LineFailure> before(read.failures.begin(),
                                                   read.failures.begin() + std::ptrdiff_t(i));
             EXPECT_EQ(
-                FailureOf([&] { ReadScenarioBytes(WithLinesEmptied(c.bytes, before), c.limits); }),
+                FailureOf([&] { ReadScenarioBytes(WithLinesBlanked(c.bytes, before), c.limits); }),
                 read.failures[i].description);
         }
         EXPECT_EQ(
-            TablesDifference(ReadScenarioBytes(WithLinesEmptied(c.bytes, read.failures), c.limits),
+            TablesDifference(ReadScenarioBytes(WithLinesBlanked(c.bytes, read.failures), c.limits),
                              read.tables),
             "");
     }
