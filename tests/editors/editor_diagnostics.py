@@ -142,7 +142,10 @@ def main():
 
     # The same edits, made to a copy of the file, give the command line's references for them.
     inserted = "// inserted at the top"
-    lines = [inserted] + scenario.read_bytes().decode("cp932").splitlines()
+    # CR LF, a lone CR and a lone LF each end a line, as the reader has it.
+    lines = [inserted] + re.split(r"\r\n|\r|\n", scenario.read_bytes().decode("cp932"))
+    if lines[-1] == "":
+        lines.pop()
     broken_line = last_general_row(lines)
     broken_text = lines[broken_line - 1].split(",")[0] + ","
     lines[broken_line - 1] = broken_text
