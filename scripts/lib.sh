@@ -56,6 +56,12 @@ ensure_window_test_packages() {
     ensure_japanese_locale
 }
 
+# The editors that the language server is tried in, headless: Neovim with its own client, and
+# Emacs without X with eglot.
+ensure_editor_test_packages() {
+    ensure_packages neovim emacs-nox elpa-eglot
+}
+
 # The Windows build's: mingw-w64 with the posix thread model (std::thread needs it), Wine to run
 # the programs, Xvfb for their windows, the Japanese font, GoogleTest's sources to build for the
 # target, and the Japanese locale, under which Wine's ANSI code page is 932, as on a Japanese

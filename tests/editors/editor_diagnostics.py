@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Opens a scenario in a real editor, headless, with the README's settings for it, and compares
+the diagnostics the editor shows with the command line's on the same text: after the file is
+opened, after a line is inserted at its top (every finding one line further down), and after the
+last general's row is cut short (its read failure an Error at its line, the findings kept).
+"""
+import argparse
+import json
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+# Not found: the test is skipped (scripts/test installs both editors).
+SKIP = 77
+
+EDITORS = {
+    "nvim": {"block": "lua", "config": "init.lua",
+             "command": lambda: ["nvim", "--headless", "-u", "NONE", "-i", "NONE", "-n",
+                                 "-c", "luafile " + str(HERE / "nvim_diagnostics.lua")]},
+    "emacs": {"block": "elisp", "config": "init.el",
+              "command": lambda: ["emacs", "--batch", "-l",
+                                  str(HERE / "emacs_diagnostics.el")]},
+}
+
+
+def readme_settings(readme, block):
+    """The first code block of that language in the README's section on editors."""
+    text = readme.read_text(encoding="utf-8")
+    section = re.search(r"^## エディタで使う\n(.*?)(?=^## )", text, re.S | re.M)
+    if not section:
+        sys.exit("README.md has no section 「エディタで使う」")
+    code = re.search(r"^```" + block + r"\n(.*?)^```", section.group(1), re.S | re.M)
+    if not code:
+        sys.exit(f"README.md's section on editors has no {block} block")
+    return code.group(1)
+
+
+def run_check(check, scenario, form):
+    run = subprocess.run([check, "--format", form, str(scenario)], capture_output=True,
+                         check=False)
+    if run.returncode not in (0, 1, 2):
+        sys.exit(f"horomine-check --format {form} ended with {run.returncode}: {run.stderr}")
+    return run.stdout.decode("utf-8")
+
+
+def reference(check, scenario):
+    """The command line's findings: line and section from JSON, the message from the editor
+    format, which says each finding on one line as the diagnostics do."""
+    runs = {form: run_check(check, scenario, form) for form in ("json", "gnu")}
+    document = json.loads(runs["json"])
+    if document["status"] == "failed":
+        sys.exit(f"horomine-check fails on {scenario}: {document['failure']['message']}")
+    prefix = f"{scenario}:"
+    messages = [line[len(prefix):].split(": ", 1) for line in runs["gnu"].splitlines()]
+    findings = [(finding["line"], section["number"]) for section in document["sections"]
+                for finding in section["findings"]]
+    if len(findings) != len(messages):
+        sys.exit("the JSON and the editor format of the command line differ in length")
+    expected = []
+    for (line, number), (gnu_line, message) in zip(findings, messages):
+        if int(gnu_line) != line:
+            sys.exit(f"the JSON says line {line}, the editor format {gnu_line}")
+        expected.append({"line": line, "severity": "warning", "code": number,
+                         "source": "horomine", "message": message})
+    return expected
+
+
+def read_failure(check, scenario):
+    """The command line's failure on a scenario with one unreadable line, as an Error there:
+    the description without the line's number, which the editor shows by the line."""
+    document = json.loads(run_check(check, scenario, "json"))
+    if document["status"] != "failed":
+        sys.exit(f"horomine-check does not fail on {scenario}")
+    failure = document["failure"]
+    prefix = f"{failure['line']}行目："
+    if not failure["message"].startswith(prefix):
+        sys.exit(f"the command line's failure does not begin with {prefix}")
+    return {"line": failure["line"], "severity": "error", "source": "horomine",
+            "message": failure["message"][len(prefix):]}
+
+
+def last_general_row(lines):
+    """The number (from 1) of the last row of the first Bushou section."""
+    opener = next(i for i, line in enumerate(lines) if line.strip().startswith("Bushou"))
+    closer = next(i for i in range(opener, len(lines)) if lines[i].strip() == "}")
+    return closer
+
+
+def shown(diagnostics):
+    """The diagnostics in a fixed order; a finding's code is its section number, and a read
+    failure's code is left out of the comparison."""
+    diagnostics = [dict(d) for d in diagnostics]
+    for d in diagnostics:
+        if d["severity"] == "error":
+            d.pop("code", None)
+        elif isinstance(d.get("code"), str) and d["code"].isdigit():
+            d["code"] = int(d["code"])
+    return sorted(diagnostics, key=lambda d: (d["line"], d["severity"], d["message"]))
+
+
+def compare(what, expected, actual):
+    expected, actual = shown(expected), shown(actual)
+    if expected == actual:
+        return True
+    print(f"{what}: the editor shows", file=sys.stderr)
+    for d in actual:
+        print("  ", json.dumps(d, ensure_ascii=False), file=sys.stderr)
+    print("where the command line has", file=sys.stderr)
+    for d in expected:
+        print("  ", json.dumps(d, ensure_ascii=False), file=sys.stderr)
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("editor", choices=sorted(EDITORS))
+    parser.add_argument("--server", required=True, help="horomine-lsp")
+    parser.add_argument("--check", required=True, help="horomine-check")
+    parser.add_argument("--readme", required=True, type=pathlib.Path)
+    parser.add_argument("--scenario", required=True, type=pathlib.Path)
+    parser.add_argument("--work", required=True, type=pathlib.Path)
+    parser.add_argument("--deadline", type=float, default=20.0, help="seconds per wait")
+    args = parser.parse_args()
+    editor = EDITORS[args.editor]
+    program = editor["command"]()[0]
+    if shutil.which(program) is None:
+        print(f"{program} is not installed (scripts/test installs it)", file=sys.stderr)
+        return SKIP
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    args.work.mkdir(parents=True)
+    scenario = args.work / args.scenario.name
+    shutil.copyfile(args.scenario, scenario)
+    config = args.work / editor["config"]
+    config.write_text(readme_settings(args.readme, editor["block"]), encoding="utf-8")
+    output = args.work / "diagnostics.json"
+    expected = reference(args.check, scenario)
+
+    # The same edits, made to a copy of the file, give the command line's references for them.
+    inserted = "// inserted at the top"
+    # CR LF, a lone CR and a lone LF each end a line, as the reader has it.
+    lines = [inserted] + re.split(r"\r\n|\r|\n", scenario.read_bytes().decode("cp932"))
+    if lines[-1] == "":
+        lines.pop()
+    broken_line = last_general_row(lines)
+    broken_text = lines[broken_line - 1].split(",")[0] + ","
+    lines[broken_line - 1] = broken_text
+    broken_scenario = args.work / ("broken-" + scenario.name)
+    broken_scenario.write_bytes("\r\n".join(lines).encode("cp932") + b"\r\n")
+
+    # The settings start "horomine-lsp" by name, as a user's PATH finds it.
+    bin_dir = args.work / "bin"
+    bin_dir.mkdir()
+    (bin_dir / "horomine-lsp").symlink_to(pathlib.Path(args.server).resolve())
+    environment = dict(os.environ, PATH=f"{bin_dir}{os.pathsep}{os.environ['PATH']}",
+                       HOME=str(args.work), HOROMINE_CONFIG=str(config),
+                       HOROMINE_SCENARIO=str(scenario), HOROMINE_OUTPUT=str(output),
+                       HOROMINE_DEADLINE_MS=str(int(args.deadline * 1000)),
+                       HOROMINE_INSERTED_TEXT=inserted, HOROMINE_BROKEN_LINE=str(broken_line),
+                       HOROMINE_BROKEN_TEXT=broken_text)
+    try:
+        run = subprocess.run(editor["command"](), cwd=args.work, env=environment,
+                             stdin=subprocess.DEVNULL, capture_output=True,
+                             timeout=4 * args.deadline)
+    except subprocess.TimeoutExpired as timeout:
+        sys.exit(f"{program} did not end: {timeout.stderr}")
+    if run.returncode != 0 or not output.exists():
+        sys.exit(f"{program} ended with status {run.returncode}:\n"
+                 f"{run.stdout.decode(errors='replace')}{run.stderr.decode(errors='replace')}")
+
+    diagnostics = json.loads(output.read_text(encoding="utf-8"))
+    moved = [dict(d, line=d["line"] + 1) for d in expected]
+    stages = [
+        ("after opening", expected, "opened"),
+        ("after a line was inserted at the top", moved, "edited"),
+        (f"after line {broken_line} was cut short", moved + [read_failure(args.check,
+                                                                          broken_scenario)],
+         "broken"),
+    ]
+    results = [compare(what, want, diagnostics[key]) for what, want, key in stages]
+    if not all(results):
+        return 1
+    print(f"{program}: {len(expected)} findings at the command line's lines, one line further "
+          f"down after the insertion, and line {broken_line}'s read failure beside them")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

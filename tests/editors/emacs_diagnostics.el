@@ -1,0 +1,74 @@
+;;; emacs_diagnostics.el --- Opens the scenario in Emacs with eglot and the README's settings -*- lexical-binding: t -*-
+;; Writes the diagnostics that flymake shows after the first check, after a line is inserted at
+;; the top and after one row is cut short as if it were being typed.
+
+(require 'cl-lib)
+(require 'json)
+
+(defvar horomine-publications 0 "Publications of diagnostics received so far.")
+(defvar horomine-last-count -1 "How many diagnostics the last publication held.")
+
+(defun horomine-count-publication (_server method &rest params)
+  "Count a publication of diagnostics before eglot hands it to flymake."
+  (when (eq method 'textDocument/publishDiagnostics)
+    (cl-incf horomine-publications)
+    (setq horomine-last-count (length (plist-get params :diagnostics)))))
+
+(defun horomine-shown ()
+  "The diagnostics flymake shows in the current buffer, in the order of their lines."
+  (mapcar (lambda (d)
+            (let ((lsp (alist-get 'eglot-lsp-diag (flymake-diagnostic-data d))))
+              `((line . ,(line-number-at-pos (flymake-diagnostic-beg d)))
+                (severity . ,(pcase (flymake-diagnostic-type d)
+                               ('eglot-error "error") ('eglot-warning "warning")
+                               (_ "note")))
+                (code . ,(plist-get lsp :code))
+                (source . ,(plist-get lsp :source))
+                (message . ,(plist-get lsp :message)))))
+          (sort (flymake-diagnostics)
+                (lambda (a b) (< (flymake-diagnostic-beg a) (flymake-diagnostic-beg b))))))
+
+(defun horomine-command-loop ()
+  "Do what the command loop does after a command when the author then pauses.
+A batch Emacs has no command loop: the hooks after a command and the idle timers, which
+eglot and flymake wait on, are run here."
+  (run-hooks 'post-command-hook)
+  (mapc #'timer-event-handler (copy-sequence timer-idle-list)))
+
+(defun horomine-await (before deadline)
+  "Wait until a publication after BEFORE has reached flymake, at most DEADLINE seconds."
+  (let ((end (+ (float-time) deadline)))
+    (while (not (and (> horomine-publications before)
+                     (= (length (flymake-diagnostics)) horomine-last-count)))
+      (when (> (float-time) end)
+        (error "No diagnostics within the deadline (publications: %d)" horomine-publications))
+      (accept-process-output nil 0.02)
+      (horomine-command-loop))
+    (horomine-shown)))
+
+(condition-case failure
+    (let ((deadline (/ (string-to-number (getenv "HOROMINE_DEADLINE_MS")) 1000.0)))
+      (load (getenv "HOROMINE_CONFIG") nil t)
+      (advice-add 'eglot-handle-notification :before #'horomine-count-publication)
+      (find-file (getenv "HOROMINE_SCENARIO"))
+      (unless (eq (coding-system-base buffer-file-coding-system) 'japanese-cp932)
+        (error "The scenario was opened as %s, not cp932" buffer-file-coding-system))
+      (let ((opened (horomine-await 0 deadline))
+            edited broken)
+        (goto-char (point-min))
+        (insert (getenv "HOROMINE_INSERTED_TEXT") "\n")
+        (setq edited (horomine-await horomine-publications deadline))
+        (goto-char (point-min))
+        (forward-line (1- (string-to-number (getenv "HOROMINE_BROKEN_LINE"))))
+        (delete-region (point) (line-end-position))
+        (insert (getenv "HOROMINE_BROKEN_TEXT"))
+        (setq broken (horomine-await horomine-publications deadline))
+        (let ((json-encoding-pretty-print nil))
+          (with-temp-file (getenv "HOROMINE_OUTPUT")
+            (setq buffer-file-coding-system 'utf-8-unix)
+            (insert (json-encode `((opened . ,(vconcat opened))
+                                   (edited . ,(vconcat edited))
+                                   (broken . ,(vconcat broken)))))))))
+  (error (message "%s" (error-message-string failure))
+         (kill-emacs 1)))
+(kill-emacs 0)

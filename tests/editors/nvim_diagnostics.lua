@@ -1,0 +1,64 @@
+-- Opens the scenario in Neovim with the README's settings and writes the diagnostics that
+-- vim.diagnostic holds after the first check, after a line is inserted at the top and after one
+-- row is cut short as if it were being typed.
+local config = os.getenv("HOROMINE_CONFIG")
+local scenario = os.getenv("HOROMINE_SCENARIO")
+local output = os.getenv("HOROMINE_OUTPUT")
+local deadline_ms = tonumber(os.getenv("HOROMINE_DEADLINE_MS"))
+local broken_line = tonumber(os.getenv("HOROMINE_BROKEN_LINE"))
+local broken_text = os.getenv("HOROMINE_BROKEN_TEXT")
+
+-- Every publication the client receives, counted before vim.diagnostic takes it.
+local publications, last_count = 0, -1
+local publish = vim.lsp.handlers["textDocument/publishDiagnostics"]
+vim.lsp.handlers["textDocument/publishDiagnostics"] = function(err, result, ctx, handler_config)
+    publications = publications + 1
+    last_count = #result.diagnostics
+    return publish(err, result, ctx, handler_config)
+end
+
+local severities = { [vim.diagnostic.severity.ERROR] = "error",
+    [vim.diagnostic.severity.WARN] = "warning", [vim.diagnostic.severity.INFO] = "information",
+    [vim.diagnostic.severity.HINT] = "hint" }
+
+local function shown(buffer)
+    local list = {}
+    for _, d in ipairs(vim.diagnostic.get(buffer)) do
+        table.insert(list, { line = d.lnum + 1, severity = severities[d.severity],
+            code = d.code, source = d.source, message = d.message })
+    end
+    return list
+end
+
+-- Waits until a publication after the given count has reached vim.diagnostic.
+local function await(buffer, before)
+    local arrived = vim.wait(deadline_ms, function()
+        return publications > before and #vim.diagnostic.get(buffer) == last_count
+    end, 20)
+    if not arrived then
+        error("no diagnostics within the deadline (publications: " .. publications .. ")")
+    end
+    return shown(buffer)
+end
+
+local ok, failure = pcall(function()
+    dofile(config)
+    vim.cmd("edit " .. vim.fn.fnameescape(scenario))
+    local buffer = vim.api.nvim_get_current_buf()
+    if vim.bo[buffer].fileencoding ~= "cp932" then
+        error("the scenario was opened as '" .. vim.bo[buffer].fileencoding .. "', not cp932")
+    end
+    local opened = await(buffer, 0)
+    vim.api.nvim_buf_set_lines(buffer, 0, 0, false, { os.getenv("HOROMINE_INSERTED_TEXT") })
+    local edited = await(buffer, publications)
+    vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false, { broken_text })
+    local broken = await(buffer, publications)
+    local file = assert(io.open(output, "w"))
+    file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken }))
+    file:close()
+end)
+if not ok then
+    io.stderr:write(tostring(failure) .. "\n")
+    vim.cmd("cquit")
+end
+vim.cmd("qall!")
