@@ -1,6 +1,7 @@
 // The checks of one document and its diagnostics.
 #include "lsp/diagnostics.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -94,15 +95,25 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
     if (!baseline.failure.empty()) {
         list.AddLine(std::nullopt, Severity::kError, std::nullopt, baseline.failure);
     }
-    // The editor put U+FFFD where it could not decode the file: every line after it is another
-    // text than the file's.
-    if (text.find(kReplacementCharacter) != std::string_view::npos) {
-        list.AddLine(std::nullopt, Severity::kError, std::nullopt, std::string(kWrongEncoding));
-        return list.Take();
-    }
     try {
         std::vector<UnencodableCharacter> unencodable;
-        const std::string bytes = EncodeCp932ByTable(text, unencodable);
+        std::string bytes;
+        // The editor put U+FFFD where it could not decode the file, or passed on the bytes it
+        // could not decode as they were (as Neovim does): every line after them is another text
+        // than the file's.
+        bool wrongEncoding = text.find(kReplacementCharacter) != std::string_view::npos;
+        if (!wrongEncoding) {
+            bytes = EncodeCp932ByTable(text, unencodable);
+            wrongEncoding = std::any_of(
+                unencodable.begin(), unencodable.end(), [&](const UnencodableCharacter& c) {
+                    return Utf8CharacterLength(text.substr(c.offset)) == 0;
+                });
+        }
+        if (wrongEncoding) {
+            list.AddLine(std::nullopt, Severity::kError, std::nullopt,
+                         std::string(kWrongEncoding));
+            return list.Take();
+        }
         AddUnencodable(text, lines, unencodable, list);
         MemorySource source(bytes);
         TolerantRead read = ReadScenarioTolerantly(source);

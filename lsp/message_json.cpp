@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "scenario/text.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -16,7 +18,7 @@ using Json = nlohmann::json;
 // The library's parser takes every byte of a text one by one, at many times the time of the
 // check itself; a string at least this long is decoded here instead, and its place in the body
 // left as an empty string. Its bytes are taken as they are: a byte that is no UTF-8 is not
-// refused here but shown by the check, as a character that Shift_JIS cannot hold.
+// refused here but taken by the check as the sign of a file opened in another encoding.
 constexpr std::size_t kLongString = 1024;
 
 // The string values of a body in text order, those that are long decoded.
@@ -164,9 +166,34 @@ LongStrings TakeLongStrings(std::string_view body) {
     return result;
 }
 
-}  // namespace
+// The body with each byte that is no part of a well-formed UTF-8 character replaced by U+FFFD;
+// the bytes of JSON's own syntax are ASCII and stay where they are.
+std::string WithReplacementCharacters(std::string_view body) {
+    std::string replaced;
+    replaced.reserve(body.size());
+    while (!body.empty()) {
+        const std::size_t length = Utf8CharacterLength(body);
+        if (length == 0) {
+            replaced += "\xEF\xBF\xBD";
+            body.remove_prefix(1);
+        } else {
+            replaced.append(body.substr(0, length));
+            body.remove_prefix(length);
+        }
+    }
+    return replaced;
+}
 
-nlohmann::json ParseMessage(std::string_view body) {
+bool IsWellFormedUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharacterLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+nlohmann::json ParseBody(std::string_view body) {
     LongStrings taken = TakeLongStrings(body);
     if (!taken.valid) return Json(Json::value_t::discarded);
     std::size_t values = 0;
@@ -183,4 +210,17 @@ nlohmann::json ParseMessage(std::string_view body) {
         return true;
     };
     return Json::parse(taken.body, putBack, false);
+}
+
+}  // namespace
+
+nlohmann::json ParseMessage(std::string_view body) {
+    nlohmann::json parsed = ParseBody(body);
+    // A text that the editor could not decode may come with its bytes as they were, which JSON
+    // does not allow: they are taken as U+FFFD, the editor's own sign of such a text, which the
+    // check then reports as a file opened in another encoding.
+    if (parsed.is_discarded() && !IsWellFormedUtf8(body)) {
+        parsed = ParseBody(WithReplacementCharacters(body));
+    }
+    return parsed;
 }

@@ -57,15 +57,13 @@ TEST(LspDiagnosticsTest, AFindingCoversItsLineWhateverEndsIt) {
 TEST(LspDiagnosticsTest, CharactersShiftJisCannotHoldAreErrorsAtTheirUtf16Columns) {
     // 〜 (U+301C) and − (U+2212) look like the characters CP932 has (U+FF5E, U+FF0D); the
     // emoji is a surrogate pair, two code units.
-    // A byte that is no UTF-8 came in a long string, whose bytes are taken as they are.
-    const std::string top = "//😀〜\r\n//ー−\xFF～\r";
+    const std::string top = "//😀〜\r\n//ー−～\r";
     EXPECT_EQ(
         CheckDocument(Scenario("\r\n", top), {}),
         (std::vector<Diagnostic>{
             Error(0, 2, 4, "「😀」は Shift_JIS にない文字です。保存すると「?」になります。"),
             Error(0, 4, 5, "「〜」は Shift_JIS にない文字です。保存すると「?」になります。"),
             Error(1, 3, 4, "「−」は Shift_JIS にない文字です。保存すると「?」になります。"),
-            Error(1, 4, 5, "「\\xFF」は Shift_JIS にない文字です。保存すると「?」になります。"),
             Warning(5, 21, 1, kNoCastle),
         }));
 }
@@ -93,11 +91,15 @@ TEST(LspDiagnosticsTest, ReadingGoesOnPastEachUnreadableLine) {
 }
 
 TEST(LspDiagnosticsTest, TextOpenedInAnotherEncodingIsOneErrorOnTheFirstLine) {
-    EXPECT_EQ(CheckDocument("// ab\n\xEF\xBF\xBD〜\n", {}),
-              (std::vector<Diagnostic>{Error(
-                  0, 0, 5,
-                  "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）"
-                  "として開き直してください。")}));
+    // The editor's U+FFFD, or the bytes it could not decode passed on as they were.
+    for (const std::string text : {"// ab\n\xEF\xBF\xBD〜\n", "// ab\n〜\x82\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CheckDocument(text, {}),
+                  (std::vector<Diagnostic>{Error(
+                      0, 0, 5,
+                      "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）"
+                      "として開き直してください。")}));
+    }
 }
 
 TEST(LspDiagnosticsTest, AMissingTableIsAnErrorOnTheFirstLine) {

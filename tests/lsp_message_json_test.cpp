@@ -33,6 +33,13 @@ TEST(LspMessageJsonTest, ALongStringKeepsAByteThatIsNoUtf8) {
     EXPECT_EQ(ParseMessage("[\"" + text + "\"]")[0], text);
 }
 
+// As an editor sends the bytes of a text it could not decode: JSON allows no such byte.
+TEST(LspMessageJsonTest, AByteThatIsNoUtf8InAShortStringIsTakenAsU_FFFD) {
+    EXPECT_EQ(ParseMessage("{\"short\":\"a\xFF\xE3\x81" "b\"}"),
+              Json::parse("{\"short\":\"a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\"}"));
+    EXPECT_TRUE(ParseMessage("{\"short\":\xFF}").is_discarded());
+}
+
 TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
     const std::string longText(3000, 'a');
     const std::string bodies[] = {
@@ -43,7 +50,6 @@ TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
         R"({"text":")" + longText,
         R"({"text":")" + longText + R"(\)",
         R"({"text":")" + longText + R"(" "short"})",
-        "{\"short\":\"\xFF\"}",
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body.substr(body.size() - 10));

@@ -382,10 +382,12 @@ def test_bad_input(options):
           "a request before initialize")
     server.send({"jsonrpc": "2.0", "id": "first", "method": "initialize", "params": {}})
     check("result" in server.answer("first"), "initialize with a string id")
-    for body, code in [(b"{not json", -32700), (b'{"jsonrpc":"2.0","id":1,"method":"\xff"}', -32700),
-                       (b"[1]", -32600)]:
+    # A byte that is no UTF-8 is taken as U+FFFD: the method is then one the server does not know.
+    for body, id, code in [(b"{not json", None, -32700),
+                           (b'{"jsonrpc":"2.0","id":1,"method":"\xff"}', 1, -32601),
+                           (b"[1]", None, -32600)]:
         server.send_bytes(b"Content-Length: %d\r\n\r\n" % len(body) + body)
-        answer = server.answer(None)
+        answer = server.answer(id)
         check(answer["error"]["code"] == code, "garbage %r: %r" % (body, answer))
     server.send_bytes(b"Content-Type: text/plain\r\n\r\n")
     check(server.answer(None)["error"]["code"] == -32700, "a header without Content-Length")
