@@ -148,8 +148,8 @@ Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file
     return baseline;
 }
 
-Baseline ReadBaseline(const std::filesystem::path& file) {
-    return ParseBaseline(ReadWholeFile(file, "ベースライン"), file);
+Baseline ReadBaseline(const std::filesystem::path& file, std::size_t maxBytes) {
+    return ParseBaseline(ReadWholeFile(file, "ベースライン", maxBytes), file);
 }
 
 LocatedFindings LeaveOutBaseline(const LocatedFindings& findings, const Baseline& baseline) {

@@ -62,7 +62,7 @@ public:
     }
 
     ScenarioTables Read(ByteSource& source) {
-        LineReader reader(source);
+        LineReader reader(source, LineReader::kDefaultChunkSize, limits.maxLineBytes);
         LineDecoder decoder(*tables.texts);
         std::string_view piece;
         while (reader.Next(piece)) {
