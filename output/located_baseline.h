@@ -30,10 +30,9 @@ inline constexpr std::size_t kMaxBaselineBytes = std::size_t{1} << 30;
 
 // Reads and parses the baseline file; throws CheckError when it cannot be read or parsed, or
 // holds more than maxBytes.
-Baseline ReadBaseline(const std::filesystem::path& file,
-                      std::size_t maxBytes = kMaxBaselineBytes);
+Baseline ReadBaseline(const std::filesystem::path& file, std::size_t maxBytes = kMaxBaselineBytes);
 
 // The findings without those the baseline holds: each finding of the baseline excuses the first
 // finding of the same section and text that is still shown, and no more, so a finding that
-// appears once more than before is shown.
+// appears once more than before is shown. The findings shown are read from the same report.
 LocatedFindings LeaveOutBaseline(const LocatedFindings& findings, const Baseline& baseline);
