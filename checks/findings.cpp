@@ -32,7 +32,7 @@ void LocatedFindings::Add(int section, std::uint64_t line, std::size_t offset, s
                                        static_cast<std::int32_t>(section)});
 }
 
-std::span<const LocatedFinding> LocatedFindings::InSection(int section) const {
+LocatedFindings::Range LocatedFindings::InSection(int section) const {
     auto first = std::lower_bound(findings.begin(), findings.end(), section, Before);
     auto last = std::upper_bound(first, findings.end(), section, After);
     return {first, last};

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <deque>
+#include <ranges>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "checks/sections.h"
 
@@ -27,6 +27,11 @@ struct LocatedFinding {
 // report's text, which must outlive them and keep the bytes of every finding as they are.
 class LocatedFindings {
 public:
+    // In blocks rather than one array, which would be copied as it grows and hold up to twice
+    // the findings' size: a report's findings can be millions.
+    using List = std::deque<LocatedFinding>;
+    using Range = std::ranges::subrange<List::const_iterator>;
+
     // No findings, of an empty text.
     LocatedFindings();
     // The findings of the report whose text is reportText, none yet.
@@ -35,8 +40,8 @@ public:
     // The entry line of length bytes at offset in the report's text. Throws std::logic_error
     // when section is not a section number or the line is not within the text.
     void Add(int section, std::uint64_t line, std::size_t offset, std::size_t length);
-    const std::vector<LocatedFinding>& All() const { return findings; }
-    std::span<const LocatedFinding> InSection(int section) const;
+    const List& All() const { return findings; }
+    Range InSection(int section) const;
     bool HasFindings() const { return !findings.empty(); }
 
     // The entry line exactly as in the report, its TAB kept.
@@ -48,5 +53,5 @@ public:
 
 private:
     const std::string* reportText;
-    std::vector<LocatedFinding> findings;
+    List findings;
 };

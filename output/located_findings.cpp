@@ -83,7 +83,7 @@ void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindi
                        const OutputPieces& write) {
     // The punctuation and the indent of the library's dump(2) of the whole document; the keys,
     // the texts and the numbers are the library's own.
-    const std::string keyLine = ",\n          " + Quoted("line") + ": ";
+    const std::string keyLine = "\n          " + Quoted("line") + ": ";
     const std::string keyText = ",\n          " + Quoted("text") + ": ";
     PieceWriter out(write);
     out.Put("{\n  " + Quoted("scenario") + ": " + Quoted(PathText(scenario)) + ",\n  " +
@@ -92,7 +92,7 @@ void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindi
     auto next = findings.All().begin();
     const auto end = findings.All().end();
     for (const SectionRow& section : kSections) {
-        out.Put(section.number == 1 ? "\n    {" : ",\n    {");
+        out.Put(&section == &kSections.front() ? "\n    {" : ",\n    {");
         out.Put("\n      " + Quoted("number") + ": " + Json(section.number).dump() + ",\n      " +
                 Quoted("heading") + ": " + Quoted(section.heading) + ",\n      " +
                 Quoted("findings") + ": [");
@@ -100,8 +100,7 @@ void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindi
         for (bool first = true; next != end && next->section == section.number; ++next) {
             out.Put(first ? "\n        {" : ",\n        {");
             first = false;
-            // keyLine's comma is the one before the object's first key.
-            out.Put(std::string_view(keyLine).substr(1));
+            out.Put(keyLine);
             out.Put(Json(next->line).dump());
             out.Put(keyText);
             out.Put(Quoted(findings.Text(*next)));
@@ -125,7 +124,9 @@ std::string FailureJson(const std::filesystem::path& scenario, const RunFailure&
 }
 
 std::string FindingMessage(int section, std::string_view text) {
-    std::string message = "[" + std::to_string(section) + "] ";
+    std::string message = "[";
+    message += std::to_string(section);
+    message += "] ";
     message += kSections[static_cast<std::size_t>(section - 1)].title;
     message += ": ";
     const std::size_t entry = message.size();
