@@ -3,34 +3,55 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <deque>
+#include <ranges>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "checks/sections.h"
 
-// One entry line of the report. The fixed lines of a section (the "（該当なし）" line, the note
-// under the variable-use heading, the line after the route-group finding) are no findings.
+// One entry line of the report, by its place in the report's text rather than a copy of it: a
+// report can be larger than its scenario, and its findings are nearly all of it. The fixed
+// lines of a section (the "（該当なし）" line, the note under the variable-use heading, the
+// line after the route-group finding) are no findings.
 struct LocatedFinding {
-    int section = 0;         // the section's number, 1 to kSectionCount
-    std::uint64_t line = 0;  // the scenario line of the row it reports, counted from 1
-    std::string text;        // the entry line exactly as in the report, its TAB kept
+    std::uint64_t line = 0;    // the scenario line of the row it reports, counted from 1
+    std::size_t offset = 0;    // where the entry line starts in the report's text
+    std::uint32_t length = 0;  // its bytes, its TAB kept; no entry line comes near 4 GiB
+    std::int32_t section = 0;  // the section's number, 1 to kSectionCount
     bool operator==(const LocatedFinding&) const = default;
 };
 
-// The findings of one run in report order: by section, and within a section in the order its
-// check found them, whatever order they are added in.
+// The findings of one report in report order: by section, and within a section in the order
+// its check found them, whatever order they are added in. Their texts are read from the
+// report's text, which must outlive them and keep the bytes of every finding as they are.
 class LocatedFindings {
 public:
-    // Throws std::logic_error when section is not a section number.
-    void Add(int section, std::uint64_t line, std::string text);
-    const std::vector<LocatedFinding>& All() const { return findings; }
-    std::span<const LocatedFinding> InSection(int section) const;
+    // In blocks rather than one array, which would be copied as it grows and hold up to twice
+    // the findings' size: a report's findings can be millions.
+    using List = std::deque<LocatedFinding>;
+    using Range = std::ranges::subrange<List::const_iterator>;
+
+    // No findings, of an empty text.
+    LocatedFindings();
+    // The findings of the report whose text is reportText, none yet.
+    explicit LocatedFindings(const std::string& reportText) : reportText(&reportText) {}
+
+    // The entry line of length bytes at offset in the report's text. Throws std::logic_error
+    // when section is not a section number or the line is not within the text.
+    void Add(int section, std::uint64_t line, std::size_t offset, std::size_t length);
+    const List& All() const { return findings; }
+    Range InSection(int section) const;
     bool HasFindings() const { return !findings.empty(); }
-    // Hands the findings over, in report order, and is left empty.
-    std::vector<LocatedFinding> Release() { return std::move(findings); }
+
+    // The entry line exactly as in the report, its TAB kept.
+    std::string_view Text(const LocatedFinding& finding) const {
+        return std::string_view(*reportText).substr(finding.offset, finding.length);
+    }
+    // The report's text that the findings are read from.
+    const std::string& Report() const { return *reportText; }
 
 private:
-    std::vector<LocatedFinding> findings;
+    const std::string* reportText;
+    List findings;
 };

@@ -37,7 +37,7 @@ void ReportSection::AddEntry(std::string_view entry, std::uint64_t line) {
     AddFixedLine(entry);
     found = true;
     report.hasEntryLines = true;
-    Locate(entry, line);
+    Locate(report.text.size() - entry.size(), line);
 }
 
 void ReportSection::AddEntry(std::string_view id, std::string_view name, std::uint64_t line) {
@@ -49,11 +49,13 @@ void ReportSection::AddEntry(std::string_view id, std::string_view name, std::ui
     Append(report, name);
     found = true;
     report.hasEntryLines = true;
-    Locate(std::string_view(report.text).substr(entry), line);
+    Locate(entry, line);
 }
 
-void ReportSection::Locate(std::string_view entry, std::uint64_t line) {
-    if (report.located != nullptr) report.located->Add(number, line, std::string(entry));
+void ReportSection::Locate(std::size_t entry, std::uint64_t line) {
+    if (report.located != nullptr) {
+        report.located->Add(number, line, entry, report.text.size() - entry);
+    }
 }
 
 void ReportSection::AddFixedLine(std::string_view line) {

@@ -16,7 +16,8 @@ class LocatedFindings;
 struct ReportText {
     std::string text;
     bool hasEntryLines = false;  // some section has a finding
-    // When set, also receives every finding with the scenario line of the row it reports.
+    // When set, also receives every finding with the scenario line of the row it reports, as a
+    // place in text.
     LocatedFindings* located = nullptr;
 };
 
@@ -41,7 +42,8 @@ public:
     void Finish();
 
 private:
-    void Locate(std::string_view entry, std::uint64_t line);
+    // The entry line that starts at entry in the report's text and ends at its end.
+    void Locate(std::size_t entry, std::uint64_t line);
 
     ReportText& report;
     int number;  // the section's number, under which its findings are collected

@@ -25,21 +25,19 @@ void ShowMessage(std::string_view description) {
     std::cerr << FailureMessage(EscapeUnprintable(description), "\n") << '\n';
 }
 
-// Reads the scenario, builds its report, also collecting the findings into located where that
-// is given, and writes the report to destination, if any, which the caller decides before the
-// scenario is read. Whether the report has findings.
+// Reads the scenario, builds its report into text, also collecting the findings into
+// text.located where that is set, and writes the report to destination, if any, which the
+// caller decides before the scenario is read. Whether the report has findings.
 bool CheckScenario(const std::filesystem::path& scenarioPath,
-                   const std::optional<Destination>& destination, LocatedFindings* located) {
-    ReportText text;
-    text.located = located;
+                   const std::optional<Destination>& destination, ReportText& text) {
     BuildReport(ReadScenario(scenarioPath), text);
     if (destination) WriteReport(*destination, text);
     return text.hasEntryLines;
 }
 
 int RunText(const Options& options) {
-    return CheckScenario(options.scenario, FindDestination(options.report, options.scenario),
-                         nullptr)
+    ReportText text;
+    return CheckScenario(options.scenario, FindDestination(options.report, options.scenario), text)
                ? kFindings
                : kNoFinding;
 }
@@ -53,17 +51,21 @@ int RunLocated(const Options& options, FailurePath& failure) {
     failure.ShowInFormat(options.format, options.scenario);
     std::optional<Destination> destination;
     if (options.report) destination = FindDestination(options.report, options.scenario);
-    LocatedFindings located;
-    // The tables and the report are gone before the output is made.
-    CheckScenario(options.scenario, destination, &located);
+    // The findings are places in the report's text, which is all that is kept of the run; the
+    // tables are gone before the output is made, and it is written out as it is made.
+    ReportText text;
+    LocatedFindings located(text.text);
+    text.located = &located;
+    CheckScenario(options.scenario, destination, text);
     if (baseline) located = LeaveOutBaseline(located, *baseline);
-    const int status = located.HasFindings() ? kFindings : kNoFinding;
-    const std::string shown = options.format == Format::kJson
-                                  ? FindingsJson(options.scenario, std::move(located))
-                                  : FindingsGnuLines(options.scenario, located);
     failure.ShowAsMessage();
-    WriteOutput(shown);
-    return status;
+    const OutputPieces write = [](std::string_view piece) { WriteOutput(piece); };
+    if (options.format == Format::kJson) {
+        WriteFindingsJson(options.scenario, located, write);
+    } else {
+        WriteFindingsGnuLines(options.scenario, located, write);
+    }
+    return located.HasFindings() ? kFindings : kNoFinding;
 }
 
 }  // namespace

@@ -121,14 +121,14 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
             list.AddLine(failure.line, Severity::kError, std::nullopt,
                          std::string(WithoutLinePrefix(failure.description, failure.line)));
         }
-        LocatedFindings located;
         ReportText report;
+        LocatedFindings located(report.text);
         report.located = &located;
         BuildReport(read.tables, report);
         if (baseline.baseline) located = LeaveOutBaseline(located, *baseline.baseline);
         for (const LocatedFinding& finding : located.All()) {
             list.AddLine(finding.line, Severity::kWarning, finding.section,
-                         FindingMessage(finding));
+                         FindingMessage(finding.section, located.Text(finding)));
         }
     } catch (const std::exception& error) {
         // The run's one failure path: what the command line would show as its failure.

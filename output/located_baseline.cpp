@@ -148,20 +148,21 @@ Baseline ParseBaseline(std::string_view bytes, const std::filesystem::path& file
     return baseline;
 }
 
-Baseline ReadBaseline(const std::filesystem::path& file) {
-    return ParseBaseline(ReadWholeFile(file, "ベースライン"), file);
+Baseline ReadBaseline(const std::filesystem::path& file, std::size_t maxBytes) {
+    return ParseBaseline(ReadWholeFile(file, "ベースライン", maxBytes), file);
 }
 
 LocatedFindings LeaveOutBaseline(const LocatedFindings& findings, const Baseline& baseline) {
     // How many of each section's texts have been excused so far.
     std::array<std::map<std::string_view, std::size_t, std::less<>>, kSectionCount> excused;
-    LocatedFindings shown;
+    LocatedFindings shown(findings.Report());
     for (const LocatedFinding& finding : findings.All()) {
-        std::size_t& used = excused[Slot(finding.section)][finding.text];
-        if (used < baseline.Count(finding.section, finding.text)) {
+        const std::string_view text = findings.Text(finding);
+        std::size_t& used = excused[Slot(finding.section)][text];
+        if (used < baseline.Count(finding.section, text)) {
             ++used;
         } else {
-            shown.Add(finding.section, finding.line, finding.text);
+            shown.Add(finding.section, finding.line, finding.offset, finding.length);
         }
     }
     return shown;

@@ -27,10 +27,46 @@ std::string Dump(const Json& document) {
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string WithoutTabs(std::string_view text) {
-    std::string result(text);
-    std::replace(result.begin(), result.end(), '\t', ' ');
-    return result;
+// Text as a JSON string, quoted and escaped by the JSON library as its dump of a whole document
+// writes it (a byte that is not UTF-8 becomes U+FFFD, as in Dump).
+std::string Quoted(std::string_view text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Hands an output on in pieces of about kPieceBytes, gathered from the small pieces it is made
+// of; a piece larger than that is handed on as it is.
+class PieceWriter {
+public:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+    explicit PieceWriter(const OutputPieces& write) : write(write) {}
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    void Put(std::string_view bytes) {
+        if (gathered.size() + bytes.size() > kPieceBytes) Flush();
+        if (bytes.size() >= kPieceBytes) {
+            write(bytes);
+        } else {
+            gathered += bytes;
+        }
+    }
+    // Hands on what is gathered; called once the output is complete.
+    void Flush() {
+        if (!gathered.empty()) write(gathered);
+        gathered.clear();
+    }
+
+private:
+    const OutputPieces& write;
+    std::string gathered;
+};
+
+// The whole of what a writer of pieces writes.
+std::string Whole(const std::function<void(const OutputPieces&)>& writeAll) {
+    std::string whole;
+    writeAll([&](std::string_view piece) { whole += piece; });
+    return whole;
 }
 
 }  // namespace
@@ -43,22 +79,41 @@ RunFailure DescribeRunFailure(const std::exception& error) {
     return failure;
 }
 
-std::string FindingsJson(const std::filesystem::path& scenario, LocatedFindings findings) {
-    Json document = Document(scenario, findings.HasFindings() ? "findings" : "clean");
-    std::vector<LocatedFinding> all = findings.Release();
-    auto next = all.begin();
-    Json sections = Json::array();
+void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                       const OutputPieces& write) {
+    // The punctuation and the indent of the library's dump(2) of the whole document; the keys,
+    // the texts and the numbers are the library's own.
+    const std::string keyLine = "\n          " + Quoted("line") + ": ";
+    const std::string keyText = ",\n          " + Quoted("text") + ": ";
+    PieceWriter out(write);
+    out.Put("{\n  " + Quoted("scenario") + ": " + Quoted(PathText(scenario)) + ",\n  " +
+            Quoted("status") + ": " + Quoted(findings.HasFindings() ? "findings" : "clean") +
+            ",\n  " + Quoted("sections") + ": [");
+    auto next = findings.All().begin();
+    const auto end = findings.All().end();
     for (const SectionRow& section : kSections) {
-        Json entries = Json::array();
-        for (; next != all.end() && next->section == section.number; ++next) {
-            entries.push_back(Json{{"line", next->line}, {"text", std::move(next->text)}});
+        out.Put(&section == &kSections.front() ? "\n    {" : ",\n    {");
+        out.Put("\n      " + Quoted("number") + ": " + Json(section.number).dump() + ",\n      " +
+                Quoted("heading") + ": " + Quoted(section.heading) + ",\n      " +
+                Quoted("findings") + ": [");
+        const bool any = next != end && next->section == section.number;
+        for (bool first = true; next != end && next->section == section.number; ++next) {
+            out.Put(first ? "\n        {" : ",\n        {");
+            first = false;
+            out.Put(keyLine);
+            out.Put(Json(next->line).dump());
+            out.Put(keyText);
+            out.Put(Quoted(findings.Text(*next)));
+            out.Put("\n        }");
         }
-        sections.push_back(Json{{"number", section.number},
-                                {"heading", section.heading},
-                                {"findings", std::move(entries)}});
+        out.Put(any ? "\n      ]\n    }" : "]\n    }");
     }
-    document["sections"] = std::move(sections);
-    return Dump(document);
+    out.Put("\n  ]\n}\n");
+    out.Flush();
+}
+
+std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings) {
+    return Whole([&](const OutputPieces& write) { WriteFindingsJson(scenario, findings, write); });
 }
 
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure) {
@@ -68,11 +123,15 @@ std::string FailureJson(const std::filesystem::path& scenario, const RunFailure&
     return Dump(document);
 }
 
-std::string FindingMessage(const LocatedFinding& finding) {
-    std::string message = "[" + std::to_string(finding.section) + "] ";
-    message += kSections[static_cast<std::size_t>(finding.section - 1)].title;
+std::string FindingMessage(int section, std::string_view text) {
+    std::string message = "[";
+    message += std::to_string(section);
+    message += "] ";
+    message += kSections[static_cast<std::size_t>(section - 1)].title;
     message += ": ";
-    message += WithoutTabs(finding.text);
+    const std::size_t entry = message.size();
+    message += text;
+    std::replace(message.begin() + static_cast<std::ptrdiff_t>(entry), message.end(), '\t', ' ');
     return message;
 }
 
@@ -82,19 +141,22 @@ std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t l
     return description;
 }
 
+void WriteFindingsGnuLines(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                           const OutputPieces& write) {
+    const std::string name = PathText(scenario);
+    PieceWriter out(write);
+    for (const LocatedFinding& finding : findings.All()) {
+        out.Put(name + ":" + std::to_string(finding.line) + ": ");
+        out.Put(FindingMessage(finding.section, findings.Text(finding)));
+        out.Put("\n");
+    }
+    out.Flush();
+}
+
 std::string FindingsGnuLines(const std::filesystem::path& scenario,
                              const LocatedFindings& findings) {
-    const std::string name = PathText(scenario);
-    std::string lines;
-    for (const LocatedFinding& finding : findings.All()) {
-        lines += name;
-        lines += ':';
-        lines += std::to_string(finding.line);
-        lines += ": ";
-        lines += FindingMessage(finding);
-        lines += '\n';
-    }
-    return lines;
+    return Whole(
+        [&](const OutputPieces& write) { WriteFindingsGnuLines(scenario, findings, write); });
 }
 
 std::string FailureGnuLine(const std::filesystem::path& scenario, const RunFailure& failure) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "checks/findings.h"
 
@@ -20,23 +22,34 @@ struct RunFailure {
 // line of a CheckError raised at a line.
 RunFailure DescribeRunFailure(const std::exception& error);
 
+// Receives an output piece by piece, in order; a piece is valid only during the call.
+using OutputPieces = std::function<void(std::string_view piece)>;
+
 // The JSON document of a run that succeeded: the scenario, "findings" or "clean", and the
 // twenty sections with their findings. UTF-8 without a BOM, ending in a line break. The
-// scenario is shown as failure messages show paths (PathText). The findings' texts move into
-// the document, which a run with a great many findings then holds once, not twice.
-std::string FindingsJson(const std::filesystem::path& scenario, LocatedFindings findings);
+// scenario is shown as failure messages show paths (PathText). Handed to write in pieces of
+// about a MiB as it is made, so that a run with a great many findings never holds the document
+// whole; the JSON library escapes each string, and the document is the library's own layout of
+// the whole (two spaces of indent per level) byte for byte.
+void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                       const OutputPieces& write);
+// The same document whole.
+std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings);
 // The JSON document of a failed run: the scenario, "failed" and the failure, no sections.
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure);
 
-// "[N] TITLE: ENTRY", the finding as one message for an editor; the entry's TAB is written as a
-// space, so that it reads as one line.
-std::string FindingMessage(const LocatedFinding& finding);
+// "[N] TITLE: ENTRY": what the editor line of a finding of section N says; the entry's TAB is
+// written as a space, so that the line reads as one message.
+std::string FindingMessage(int section, std::string_view text);
 
 // A failure's description without its own "12行目：", for the formats that show the line apart.
 std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line);
 
-// One line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", each ending in a line feed; the
-// entry's TAB is written as a space, so that the line reads as one message.
+// One line per finding, "SCENARIO:LINE: " and its FindingMessage, each ending in a line feed;
+// handed to write in pieces as WriteFindingsJson does.
+void WriteFindingsGnuLines(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                           const OutputPieces& write);
+// The same lines whole.
 std::string FindingsGnuLines(const std::filesystem::path& scenario,
                              const LocatedFindings& findings);
 // "SCENARIO:LINE: エラー: DESCRIPTION", or without "LINE:" when no line is concerned, ending in a

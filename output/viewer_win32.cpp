@@ -4,7 +4,6 @@
 #include <string>
 
 #include "output/viewer.h"
-#include "scenario/text.h"
 #include "scenario/utf16.h"
 
 namespace {
@@ -18,7 +17,8 @@ namespace {
 }  // namespace
 
 void StartReportViewer(const std::filesystem::path&, const std::filesystem::path& reportPath) {
-    std::wstring commandLine = Utf16(NotepadCommandLine(PathText(reportPath)));
+    // The path as it is, not as messages show it: Notepad must open that very file.
+    std::wstring commandLine = Utf16(NotepadCommandLine(Utf8(reportPath.wstring())));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

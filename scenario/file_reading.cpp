@@ -1,4 +1,4 @@
-// Reading a file whole, and the failures of opening and reading files.
+// Reading files, and the failures of opening and reading them.
 #include "scenario/file_reading.h"
 
 #include <cerrno>
@@ -10,32 +10,66 @@
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view kind, const std::filesystem::path& path,
-                       std::string_view what) {
-    throw CheckError(std::string(kind) + "「" + PathText(path) + "」を" + std::string(what) + "：" +
-                     DescribeOsError(LastOsError()));
+std::string Failure(std::string_view kind, const std::filesystem::path& path, std::string_view what,
+                    const std::error_code& error) {
+    return std::string(kind) + "「" + PathText(path) + "」を" + std::string(what) + "：" +
+           DescribeOsError(error);
 }
 
 }  // namespace
 
+BytesRead ReadFull(std::FILE* file, char* buffer, std::size_t size, const ReadCall& read) {
+    BytesRead result;
+    while (result.count < size) {
+        errno = 0;
+        const std::ptrdiff_t count = read(file, buffer + result.count, size - result.count);
+        if (count > 0) {
+            result.count += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result.error = LastOsError();
+            break;
+        }
+    }
+    return result;
+}
+
+std::string ReadFailureText(std::string_view kind, const std::filesystem::path& path,
+                            const std::error_code& error) {
+    return Failure(kind, path, "読み込めません", error);
+}
+
 void FailToOpen(std::string_view kind, const std::filesystem::path& path) {
-    Fail(kind, path, "開けません");
+    throw CheckError(Failure(kind, path, "開けません", LastOsError()));
 }
 
-void FailToRead(std::string_view kind, const std::filesystem::path& path) {
-    Fail(kind, path, "読み込めません");
+void FailToRead(std::string_view kind, const std::filesystem::path& path,
+                const std::error_code& error) {
+    throw CheckError(ReadFailureText(kind, path, error));
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, std::string_view kind) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::string_view kind,
+                          std::size_t maxBytes, const ReadCall& read) {
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
     if (!file) FailToOpen(kind, path);
+    const auto tooLarge = [&] {
+        throw CheckError(std::string(kind) + "「" + PathText(path) + "」の大きさが上限の" +
+                         std::to_string(maxBytes) + "バイトを超えます。");
+    };
+    // A file known to be too large fails before it is read.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes) tooLarge();
     std::string bytes;
     char buffer[1 << 16];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
+    while (true) {
+        const BytesRead result = ReadFull(file.get(), buffer, sizeof buffer, read);
+        if (result.error) FailToRead(kind, path, result.error);
+        if (result.count == 0) break;
+        if (result.count > maxBytes - bytes.size()) tooLarge();
+        bytes.append(buffer, result.count);
     }
-    if (std::ferror(file.get())) FailToRead(kind, path);
     return bytes;
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "scenario/check_error.h"
 #include "scenario/file_reading.h"
 
 namespace {
@@ -14,7 +17,8 @@ constexpr std::string_view kScenarioFile = "シナリオファイル";
 
 }  // namespace
 
-FileSource::FileSource(const std::filesystem::path& path) : path(path) {
+FileSource::FileSource(const std::filesystem::path& path, ReadCall read)
+    : path(path), read(std::move(read)) {
     errno = 0;
     file = OpenForReading(path);
     if (file == nullptr) FailToOpen(kScenarioFile, path);
@@ -22,22 +26,29 @@ FileSource::FileSource(const std::filesystem::path& path) : path(path) {
 
 FileSource::~FileSource() { std::fclose(file); }
 
-std::size_t FileSource::Read(char* buffer, std::size_t size) {
-    errno = 0;
-    std::size_t count = std::fread(buffer, 1, size, file);
-    if (count == 0 && std::ferror(file)) FailToRead(kScenarioFile, path);
-    return count;
+std::size_t FileSource::Read(char* buffer, std::size_t size, std::uint64_t line) {
+    if (pending) FailAtLine(line, ReadFailureText(kScenarioFile, path, pending));
+    const BytesRead result = ReadFull(file, buffer, size, read);
+    if (result.error) {
+        if (result.count == 0) {
+            if (!anyRead) FailToRead(kScenarioFile, path, result.error);
+            FailAtLine(line, ReadFailureText(kScenarioFile, path, result.error));
+        }
+        pending = result.error;
+    }
+    anyRead = anyRead || result.count > 0;
+    return result.count;
 }
 
-std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+std::size_t MemorySource::Read(char* buffer, std::size_t size, std::uint64_t) {
     std::size_t count = std::min(size, bytes.size());
     std::memcpy(buffer, bytes.data(), count);
     bytes.remove_prefix(count);
     return count;
 }
 
-LineReader::LineReader(ByteSource& source, std::size_t chunkSize)
-    : source(source), buffer(chunkSize == 0 ? 1 : chunkSize) {}
+LineReader::LineReader(ByteSource& source, std::size_t chunkSize, std::size_t maxLineBytes)
+    : source(source), maxLineBytes(maxLineBytes), buffer(chunkSize == 0 ? 1 : chunkSize) {}
 
 // The first CR or LF at or after start. memchr finds each much faster than a loop over the
 // bytes; the LF found last is remembered, so that a file of lone CRs is not searched to the end
@@ -55,9 +66,14 @@ const char* LineReader::FindLineEnd(const char* start, const char* stop) {
     return cr != nullptr ? static_cast<const char*>(cr) : buffer.data() + nextLf;
 }
 
-bool LineReader::Fill() {
+bool LineReader::Fill(std::uint64_t line) {
     if (atEnd) return false;
-    filled = source.Read(buffer.data(), buffer.size());
+    try {
+        filled = source.Read(buffer.data(), buffer.size(), line);
+    } catch (...) {
+        sourceFailed = true;
+        throw;
+    }
     position = 0;
     nextLfKnown = false;
     if (filled == 0) atEnd = true;
@@ -78,23 +94,24 @@ bool LineReader::Next(std::string& line) {
 
 bool LineReader::Next(std::string_view& piece) {
     piece = {};
-    if (position == filled && !Fill()) return false;
+    if (position == filled && !Fill(lineNumber + 1)) return false;
     if (skipLf) {
         skipLf = false;
         if (buffer[position] == '\n') {
             ++position;
             // A CR LF at the very end of the source is no line of its own.
-            if (position == filled && !Fill()) return false;
+            if (position == filled && !Fill(lineNumber + 1)) return false;
         }
     }
     ++lineNumber;
+    lineBytes = 0;
     piece = Piece();
     return true;
 }
 
 void LineReader::More(std::string_view& piece) {
     piece = {};
-    if (position == filled && !Fill()) {
+    if (position == filled && !Fill(lineNumber)) {
         continues = false;
         return;
     }
@@ -107,10 +124,23 @@ std::string_view LineReader::Piece() {
     const char* end = FindLineEnd(start, stop);
     const auto length = static_cast<std::size_t>(end - start);
     position += length;
+    lineBytes += length;
     continues = end == stop;
     if (!continues) {
         skipLf = *end == '\r';
         ++position;
     }
+    // The reader is left at the line's next piece, so that a line that failed can be skipped.
+    if (lineBytes > maxLineBytes && !skipping) {
+        FailAtLine(lineNumber,
+                   "行の長さが上限の" + std::to_string(maxLineBytes) + "バイトを超えます。");
+    }
     return std::string_view(start, length);
+}
+
+void LineReader::SkipRestOfLine() {
+    skipping = true;
+    std::string_view piece;
+    while (continues) More(piece);
+    skipping = false;
 }

@@ -7,37 +7,51 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "scenario/file_reading.h"
+
+// The longest line a scenario may have, in bytes as read, without its line end: a longer line
+// fails the run, before it fills the memory (a device that never ends a line, /dev/zero).
+inline constexpr std::size_t kMaxLineBytes = std::size_t{256} << 20;
 
 // Where the bytes come from: a file, or text already in memory.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Fills up to size bytes; returns how many, 0 only at the end. Throws CheckError on a read
-    // error.
-    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    // error, naming line, the line that the bytes are wanted for.
+    virtual std::size_t Read(char* buffer, std::size_t size, std::uint64_t line) = 0;
 };
 
 // A file opened for reading, closed when the source goes away, on success and on failure alike.
 class FileSource : public ByteSource {
 public:
-    // Throws CheckError, with the system's reason, when the file cannot be opened.
-    explicit FileSource(const std::filesystem::path& path);
+    // Throws CheckError, with the system's reason, when the file cannot be opened. The file is
+    // read through read, the system's but in tests.
+    explicit FileSource(const std::filesystem::path& path, ReadCall read = SystemRead);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
 
-    std::size_t Read(char* buffer, std::size_t size) override;
+    // A read that fails before the first byte of the file names no line: the file could not be
+    // read at all (a folder). Bytes read before a failure are handed out first, and the failure
+    // is told with the line that wants the bytes after them.
+    std::size_t Read(char* buffer, std::size_t size, std::uint64_t line) override;
 
 private:
     std::filesystem::path path;
     std::FILE* file = nullptr;
+    ReadCall read;
+    bool anyRead = false;
+    std::error_code pending;  // the failure after the bytes handed out last
 };
 
 class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::string_view bytes) : bytes(bytes) {}
-    std::size_t Read(char* buffer, std::size_t size) override;
+    std::size_t Read(char* buffer, std::size_t size, std::uint64_t line) override;
 
 private:
     std::string_view bytes;
@@ -51,7 +65,10 @@ class LineReader {
 public:
     static constexpr std::size_t kDefaultChunkSize = 1 << 20;
 
-    explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunkSize);
+    // A line of more than maxLineBytes fails the run, as soon as its bytes are read:
+    // "12行目：行の長さが上限の268435456バイトを超えます。"
+    explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunkSize,
+                        std::size_t maxLineBytes = kMaxLineBytes);
 
     // Starts the next line: piece is its bytes up to its end or the end of the buffer, valid
     // until the next call. False at the end of the source.
@@ -64,16 +81,24 @@ public:
     // The next line whole, for callers that want a copy; false at the end of the source.
     bool Next(std::string& line);
 
+    // Skips what is left of the line, without the line limit: a reader that goes on past a line
+    // that failed keeps none of its bytes.
+    void SkipRestOfLine();
+    // Whether the source has failed: a failure of the reading itself, never one of a line.
+    bool SourceFailed() const { return sourceFailed; }
+
     // The number of the line that Next started last.
     std::uint64_t LineNumber() const { return lineNumber; }
 
 private:
-    bool Fill();
+    // Reads the next bytes, for the line numbered line.
+    bool Fill(std::uint64_t line);
     const char* FindLineEnd(const char* start, const char* stop);
     // The bytes from position up to the line's end or the buffer's.
     std::string_view Piece();
 
     ByteSource& source;
+    std::size_t maxLineBytes;
     std::vector<char> buffer;
     std::size_t position = 0;
     std::size_t filled = 0;
@@ -82,5 +107,8 @@ private:
     bool nextLfKnown = false;
     bool skipLf = false;  // the last line ended in CR, so a LF right after it belongs to it
     bool continues = false;
+    std::size_t lineBytes = 0;  // of the line started last, handed out so far
+    bool skipping = false;      // in SkipRestOfLine
+    bool sourceFailed = false;
     std::uint64_t lineNumber = 0;
 };

@@ -96,15 +96,14 @@ public:
     }
 
     ScenarioTables Read(ByteSource& source) {
-        LineReader reader(source);
+        LineReader reader(source, LineReader::kDefaultChunkSize, limits.maxLineBytes);
         LineDecoder decoder(*tables.texts);
-        std::string_view piece;
-        while (reader.Next(piece)) {
-            if constexpr (kTolerant) {
-                ReadOrKeepFailure(piece, reader, decoder);
-            } else {
-                TakeLine(piece, reader, decoder);
+        if constexpr (kTolerant) {
+            while (ReadOrKeepFailure(reader, decoder)) {
             }
+        } else {
+            std::string_view piece;
+            while (reader.Next(piece)) TakeLine(piece, reader, decoder);
         }
         return std::move(tables);
     }
@@ -128,8 +127,9 @@ private:
     }
 
     // Reads the line; when it fails, undoes all it did, keeps its failure and skips what is
-    // left of it. A failure that names no line is the source's and ends the reading.
-    void ReadOrKeepFailure(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
+    // left of it. A failure of the source, or one that names no line, ends the reading.
+    // False at the end of the source.
+    bool ReadOrKeepFailure(LineReader& reader, LineDecoder& decoder) {
         // What a failed line can have changed: previousLastField is set at its very end, "}"
         // closes the sections only on a line that no rule reads, and the header keys and openers
         // come last, each failing before it changes anything. That leaves the rows, and the event
@@ -139,16 +139,20 @@ private:
         ForEachTable(tables, [&](const auto& table) { *size++ = table.size(); });
         eventBefore.reset();
         try {
+            // A line can fail as soon as it starts: its first piece can pass the line limit.
+            std::string_view piece;
+            if (!reader.Next(piece)) return false;
             TakeLine(piece, reader, decoder);
         } catch (const CheckError& error) {
-            if (!error.LineNumber()) throw;
+            if (!error.LineNumber() || reader.SourceFailed()) throw;
             size = sizes.data();
             ForEachTable(tables, [&](auto& table) { DropFrom(table, *size++); });
             if (eventBefore) event = std::move(*eventBefore);
             failures.push_back({*error.LineNumber(), error.what()});
-            // Bytes that are not CP932 stop the decoding of a long line before its end.
-            while (reader.LineContinues()) reader.More(piece);
+            // Bytes that are not CP932, or the line limit, stop a long line before its end.
+            reader.SkipRestOfLine();
         }
+        return true;
     }
 
     // A line that is not ignored, decoded, normalised and cut into fields.

@@ -1,6 +1,7 @@
 // Reads one scenario file into ScenarioTables, line by line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -8,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/line_reader.h"
 #include "scenario/scenario_tables.h"
-
-class ByteSource;
 
 struct ReadLimits {
     // The largest row count of any table, entry count of a list, and bgmCount.
     std::int32_t maxCount = std::numeric_limits<std::int32_t>::max();
+    // The longest line, in bytes as read (LineReader).
+    std::size_t maxLineBytes = kMaxLineBytes;
 };
 
 // Throws CheckError on anything the file does not allow: there is no partial result.

@@ -78,6 +78,11 @@ std::string EscapeUnprintable(std::string_view text) {
     while (!text.empty()) {
         const unsigned char lead = static_cast<unsigned char>(text[0]);
         std::size_t length = lead < 0x20 || lead == 0x7F ? 0 : Utf8CharacterLength(text);
+        // A C1 control (U+0080 to U+009F: among them U+009B, which a terminal takes as the
+        // start of a command) is shown byte by byte, "\xC2\x9B", as a bad byte would be.
+        if (lead == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) <= 0x9F) {
+            length = 0;
+        }
         if (length == 0) {
             // One byte at a time, so that a good character right after a bad byte is kept.
             constexpr char kDigits[] = "0123456789ABCDEF";

@@ -33,9 +33,10 @@ std::string_view FirstCharacter(std::string_view text);
 // nothing above U+10FFFF), or 0 where none starts there.
 std::size_t Utf8CharacterLength(std::string_view text);
 
-// The text with every byte that is a control character (U+0000 to U+001F, U+007F) or not part
-// of a well-formed UTF-8 character written as "\xNN", so that a message stays one line of valid
-// UTF-8 whatever bytes it quotes; every other character is kept as it is.
+// The text with every byte that is a control character (U+0000 to U+001F, U+007F, and the two
+// bytes of each of U+0080 to U+009F) or not part of a well-formed UTF-8 character written as
+// "\xNN", so that a message stays one line of valid UTF-8 that a terminal only shows, whatever
+// bytes it quotes; every other character is kept as it is.
 std::string EscapeUnprintable(std::string_view text);
 
 // A path as UTF-8 text, for messages: on Linux a path's bytes can be anything, and those that

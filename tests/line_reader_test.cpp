@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scenario/check_error.h"
+#include "scenario/os_error.h"
+#include "tests/scripted_read.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -132,5 +136,107 @@ TEST(LineReaderFileSource, FolderFailsAsAnUnreadableFile) {
                                   : "」を読み込めません：フォルダーです（Is a directory）"));
     }
 }
+
+// The failure of reading every line of path through read, or "" when none came.
+std::string FailureOfReading(const std::filesystem::path& path, ScriptedRead& read,
+                             std::size_t chunkSize) {
+    try {
+        FileSource source(path, std::ref(read));
+        ReadAllLines(source, chunkSize);
+    } catch (const CheckError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(LineReaderFileSource, ReadFailureNamesTheLineItHappenedAtAndTheSystemsReason) {
+    TempFolder folder;
+    const std::filesystem::path path = folder.Path() / "scenario.txt";
+    WriteFileBytes(path, "");
+    const std::string reason =
+        "」を読み込めません：" + DescribeOsError(std::error_code(EIO, std::generic_category()));
+    const std::string file = "シナリオファイル「" + PathText(path);
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+        std::size_t chunkSize;
+        std::string message;
+    };
+    // The text's lines: "a" (1), "bcdefgh" (2), "i" (3).
+    const Case kCases[] = {
+        {"a short read, then a failure within line 2", {4, -EIO}, 64, "2行目：" + file + reason},
+        {"a failure after whole lines", {3, -EIO}, 64, "2行目：" + file + reason},
+        {"a failure within a line longer than the buffer",
+         {3, 3, 3, -EIO},
+         3,
+         "2行目：" + file + reason},
+        {"a failure at the end of a short read", {6, -EIO}, 6, "2行目：" + file + reason},
+        // Nothing of the file could be read: no line is concerned.
+        {"a failure before the first byte", {-EIO}, 64, file + reason},
+        {"interrupted reads are tried again", {-EINTR, 2, -EINTR, -EINTR, 1}, 64, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRead read{"a\r\nbcdefgh\r\ni", c.steps};
+        EXPECT_EQ(FailureOfReading(path, read, c.chunkSize), c.message);
+        if (c.message.empty()) {
+            EXPECT_EQ(read.step, read.steps.size());
+        }
+    }
+    // A failure is told once; the lines before it are all read.
+    ScriptedRead read{"a\r\nbcdefgh\r\ni", {4, -EIO}};
+    FileSource source(path, std::ref(read));
+    LineReader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "a");
+    try {
+        reader.Next(line);
+        ADD_FAILURE() << "no error";
+    } catch (const CheckError& e) {
+        EXPECT_EQ(e.LineNumber(), 2U);
+    }
+}
+
+TEST(LineReader, LineLongerThanTheLimitFailsAsSoonAsItsBytesAreRead) {
+    const std::size_t kChunkSizes[] = {1, 3, LineReader::kDefaultChunkSize};
+    for (std::size_t chunkSize : kChunkSizes) {
+        SCOPED_TRACE("chunk size " + std::to_string(chunkSize));
+        MemorySource atLimit("abcde\r\nfghij");
+        LineReader reader(atLimit, chunkSize, 5);
+        std::string line;
+        while (reader.Next(line)) {
+        }
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(reader.LineNumber(), 2U);
+
+        MemorySource beyond("abcde\r\nfghijk\r\nl");
+        LineReader tooLong(beyond, chunkSize, 5);
+        EXPECT_TRUE(tooLong.Next(line));
+        try {
+            tooLong.Next(line);
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& e) {
+            EXPECT_EQ(std::string(e.what()), "2行目：行の長さが上限の5バイトを超えます。");
+        }
+    }
+    EXPECT_EQ(kMaxLineBytes, 256U << 20);
+}
+
+#ifndef _WIN32
+// A device that never ends a line fails at the limit, as any line does.
+TEST(LineReaderFileSource, EndlessDeviceFailsAtTheLineLimit) {
+    FileSource zeros("/dev/zero");
+    LineReader reader(zeros, LineReader::kDefaultChunkSize, 3 << 20);
+    std::string_view piece;
+    try {
+        reader.Next(piece);
+        while (reader.LineContinues()) reader.More(piece);
+        ADD_FAILURE() << "no error";
+    } catch (const CheckError& e) {
+        EXPECT_EQ(std::string(e.what()), "1行目：行の長さが上限の3145728バイトを超えます。");
+    }
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -22,9 +23,42 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Findings in three sections, added out of order, with texts that JSON must escape.
-LocatedFindings SmallModel() {
+// Findings over a text of their own, each added text on a line of it, for findings made by hand.
+class OwnedFindings {
+public:
+    OwnedFindings() : text(std::make_unique<std::string>()), findings(*text) {}
+    void Add(int section, std::uint64_t line, std::string_view entry) {
+        *text += "\r\n";
+        const std::size_t offset = text->size();
+        *text += entry;
+        findings.Add(section, line, offset, entry.size());
+    }
+    operator const LocatedFindings&() const { return findings; }
+
+private:
+    std::unique_ptr<std::string> text;  // where it stays as the findings move
     LocatedFindings findings;
+};
+
+// A finding as the tests compare it: its section, its line and its text.
+struct Shown {
+    int section;
+    std::uint64_t line;
+    std::string text;
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<Shown> ShownOf(const LocatedFindings& findings) {
+    std::vector<Shown> shown;
+    for (const LocatedFinding& finding : findings.All()) {
+        shown.push_back({finding.section, finding.line, std::string(findings.Text(finding))});
+    }
+    return shown;
+}
+
+// Findings in three sections, added out of order, with texts that JSON must escape.
+OwnedFindings SmallModel() {
+    OwnedFindings findings;
     findings.Add(20, 3, "BGM設定が2回設定されています");
     findings.Add(1, 12, "D01\t甲\"家\"");
     findings.Add(8, 40,
@@ -68,8 +102,9 @@ TEST(LocatedFindingsTest, TitlesAreTheReadmesListOfChecks) {
 }
 
 TEST(LocatedFindingsTest, KeepsReportOrderAndRejectsNumbersOfNoSection) {
-    const LocatedFindings findings = SmallModel();
-    const std::vector<LocatedFinding> expected = {
+    const OwnedFindings model = SmallModel();
+    const LocatedFindings& findings = model;
+    const std::vector<Shown> expected = {
         {1, 12, "D01\t甲\"家\""},
         {1, 14, "D02\t乙家\\"},
         {8, 40,
@@ -77,18 +112,34 @@ TEST(LocatedFindingsTest, KeepsReportOrderAndRejectsNumbersOfNoSection) {
          "が接続していません。"},
         {20, 3, "BGM設定が2回設定されています"},
     };
-    EXPECT_EQ(findings.All(), expected);
+    EXPECT_EQ(ShownOf(findings), expected);
     EXPECT_EQ(findings.InSection(1).size(), 2U);
     EXPECT_TRUE(findings.InSection(2).empty());
     EXPECT_TRUE(findings.HasFindings());
     EXPECT_FALSE(LocatedFindings().HasFindings());
 
-    LocatedFindings more;
-    for (int section : {0, 21}) {
-        SCOPED_TRACE(section);
-        EXPECT_THROW(more.Add(section, 1, "x"), std::logic_error);
+    // A section of no number, and a line beyond the report's text, are faults of the program.
+    const std::string text = "\r\nx";
+    LocatedFindings more(text);
+    struct Case {
+        const char* name;
+        int section;
+        std::size_t offset;
+        std::size_t length;
+    };
+    const Case kCases[] = {
+        {"section 0", 0, 2, 1},
+        {"section 21", 21, 2, 1},
+        {"past the end", 1, 2, 2},
+        {"starting past the end", 1, 4, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(more.Add(c.section, 1, c.offset, c.length), std::logic_error);
     }
     EXPECT_FALSE(more.HasFindings());
+    more.Add(1, 1, 2, 1);
+    EXPECT_EQ(more.Text(more.All()[0]), "x");
 }
 
 TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
@@ -128,6 +179,62 @@ TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
     EXPECT_EQ(clean["status"], "clean");
     ASSERT_EQ(clean["sections"].size(), 20U);
     EXPECT_EQ(clean["sections"][18]["findings"], Json::array());
+}
+
+// The document that the JSON library makes of the same findings built whole, with the
+// library's indent of two spaces.
+std::string LibrarysDocument(const std::filesystem::path& scenario,
+                             const LocatedFindings& findings) {
+    Json document = {{"scenario", PathText(scenario)},
+                     {"status", findings.HasFindings() ? "findings" : "clean"}};
+    Json sections = Json::array();
+    for (const SectionRow& section : kSections) {
+        Json entries = Json::array();
+        for (const LocatedFinding& finding : findings.InSection(section.number)) {
+            entries.push_back({{"line", finding.line}, {"text", findings.Text(finding)}});
+        }
+        sections.push_back(
+            {{"number", section.number}, {"heading", section.heading}, {"findings", entries}});
+    }
+    document["sections"] = sections;
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+TEST(LocatedFindingsTest, JsonWrittenInPiecesIsTheLibrarysWholeDocumentByteForByte) {
+    OwnedFindings many;
+    // A megabyte and more of findings, so that the document comes in several pieces; a text
+    // with a byte that is no UTF-8, and one that JSON escapes as \u0001.
+    for (std::uint64_t i = 0; i < 40000; ++i) {
+        many.Add(static_cast<int>(1 + i % 7), i + 1, "S" + std::to_string(i) + "\t城の名前\x01\"");
+    }
+    many.Add(19, 3, "Flag\xFF");
+    struct Case {
+        const char* name;
+        std::filesystem::path scenario;
+        const LocatedFindings& findings;
+    };
+    const OwnedFindings small = SmallModel();
+    const LocatedFindings none;
+    const Case kCases[] = {
+        {"a few findings, most sections empty", std::filesystem::path(u8"シナリオ/a b.snr"), small},
+        {"no findings", "a.snr", none},
+        {"many findings", "dir/many.snr", many},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string written;
+        std::size_t pieces = 0;
+        WriteFindingsJson(c.scenario, c.findings, [&](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            EXPECT_LE(piece.size(), std::size_t{1} << 20);
+            written += piece;
+            ++pieces;
+        });
+        const std::string expected = LibrarysDocument(c.scenario, c.findings);
+        EXPECT_TRUE(written == expected) << "the documents differ";
+        EXPECT_EQ(FindingsJson(c.scenario, c.findings), expected);
+        EXPECT_EQ(pieces, expected.size() / (std::size_t{1} << 20) + 1);
+    }
 }
 
 TEST(LocatedFindingsTest, GnuLinesNameTheScenarioLineSectionAndTitle) {
@@ -215,30 +322,40 @@ TEST(LocatedFindingsTest, ScenarioBytesThatAreNoTextLeaveAValidDocument) {
     }
 }
 
+// A terminal would take U+009B as the start of a command, as it takes ESC.
+TEST(LocatedFindingsTest, ControlCharactersOfTheScenariosPathAreEscapedInBothFormats) {
+    const std::filesystem::path scenario(u8"dir/\u009B2J\u001B.snr");
+    const std::string shown = "dir/\\xC2\\x9B2J\\x1B.snr";
+    EXPECT_EQ(Json::parse(FindingsJson(scenario, SmallModel()))["scenario"], shown);
+    EXPECT_EQ(Json::parse(FailureJson(scenario, {"何か", std::nullopt}))["scenario"], shown);
+    EXPECT_TRUE(FindingsGnuLines(scenario, SmallModel()).starts_with(shown + ":12: [1] "));
+    EXPECT_EQ(FailureGnuLine(scenario, {"何か", std::nullopt}), shown + ": エラー: 何か\n");
+}
+
 TEST(LocatedBaselineTest, ExcusesEachEarlierFindingOnce) {
-    LocatedFindings earlier;
+    OwnedFindings earlier;
     earlier.Add(1, 12, "D01\t甲家");
     earlier.Add(7, 30, "S05\t岩浦城");
     earlier.Add(19, 80, "Flag");
     const Baseline baseline = ParseBaseline(FindingsJson("a.snr", earlier), "base.json");
 
-    LocatedFindings now;
+    OwnedFindings now;
     now.Add(1, 15, "D01\t甲家");    // moved three lines down: still excused
     now.Add(7, 33, "S05\t岩浦城");  // excused
     now.Add(7, 90, "S05\t岩浦城");  // the same text once more than before: shown
     now.Add(9, 33, "S05\t岩浦城");  // the same text in another section: shown
     now.Add(19, 81, "Flag2");       // new: shown
     const LocatedFindings shown = LeaveOutBaseline(now, baseline);
-    const std::vector<LocatedFinding> expected = {
+    const std::vector<Shown> expected = {
         {7, 90, "S05\t岩浦城"},
         {9, 33, "S05\t岩浦城"},
         {19, 81, "Flag2"},
     };
-    EXPECT_EQ(shown.All(), expected);
+    EXPECT_EQ(ShownOf(shown), expected);
     EXPECT_TRUE(shown.HasFindings());
 
     EXPECT_FALSE(LeaveOutBaseline(earlier, baseline).HasFindings());
-    EXPECT_EQ(LeaveOutBaseline(earlier, Baseline()).All(), earlier.All());
+    EXPECT_EQ(ShownOf(LeaveOutBaseline(earlier, Baseline())), ShownOf(earlier));
 }
 
 TEST(LocatedBaselineTest, RejectsWhatIsNoFindingsDocument) {
@@ -312,7 +429,7 @@ TEST(LocatedBaselineTest, ReadsTheFindingsAmongWhateverElseTheDocumentHolds) {
 TEST(LocatedBaselineTest, ReadsTheFileItNames) {
     TempFolder folder;
     const std::filesystem::path file = folder.Path() / "base.json";
-    LocatedFindings earlier;
+    OwnedFindings earlier;
     earlier.Add(5, 9, "T01\t港");
     WriteFileBytes(file, FindingsJson("a.snr", earlier));
     EXPECT_EQ(ReadBaseline(file).Count(5, "T01\t港"), 1U);
@@ -409,8 +526,8 @@ constexpr std::string_view kShiftedScenario =
 
 TEST(LocatedFindingsTest, EveryFindingCarriesTheLineOfTheRowItReports) {
     const ScenarioTables tables = ReadScenarioBytes(Cp932(kShiftedScenario));
-    LocatedFindings located;
     ReportText report;
+    LocatedFindings located(report.text);
     report.located = &located;
     BuildReport(tables, report);
     // The section, the line and the id or text that the entry starts with.
@@ -429,11 +546,14 @@ TEST(LocatedFindingsTest, EveryFindingCarriesTheLineOfTheRowItReports) {
     ASSERT_EQ(located.All().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const LocatedFinding& finding = located.All()[i];
-        SCOPED_TRACE(finding.text);
+        const std::string_view text = located.Text(finding);
+        SCOPED_TRACE(text);
         EXPECT_EQ(finding.section, expected[i].section);
         EXPECT_EQ(finding.line, expected[i].line);
-        EXPECT_TRUE(finding.text.starts_with(expected[i].start));
-        // The entry is the report's line as it stands.
-        EXPECT_NE((report.text + "\r\n").find("\r\n" + finding.text + "\r\n"), std::string::npos);
+        EXPECT_TRUE(text.starts_with(expected[i].start));
+        // The entry is a whole line of the report.
+        EXPECT_EQ(report.text.substr(finding.offset - 2, 2), "\r\n");
+        const std::size_t end = finding.offset + finding.length;
+        EXPECT_TRUE(end == report.text.size() || report.text.substr(end, 2) == "\r\n");
     }
 }

@@ -77,7 +77,7 @@ std::size_t PeakDuring(Read read) {
 class RepeatingSource : public ByteSource {
 public:
     RepeatingSource(std::string block, std::size_t size) : block(std::move(block)), left(size) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t Read(char* buffer, std::size_t size, std::uint64_t) override {
         std::size_t count = 0;
         while (count < size && left > 0) {
             std::size_t piece = std::min({size - count, left, block.size() - offset});

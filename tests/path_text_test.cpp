@@ -37,6 +37,9 @@ TEST(TextEscapeUnprintable, KeepsWellFormedUtf8AndEscapesEveryOtherByte) {
         {"control characters that would break the line", "a\nb\tc\x1B[2J\x7F",
          "a\\x0Ab\\x09c\\x1B[2J\\x7F"},
         {"NUL", "a\0b"sv, "a\\x00b"},
+        // Two bytes each in UTF-8; U+009B is a terminal's CSI, U+00A0 the first one kept.
+        {"C1 controls", "a\xC2\x80\xC2\x9B[1m\xC2\x9F\xC2\xA0",
+         "a\\xC2\\x80\\xC2\\x9B[1m\\xC2\\x9F\xC2\xA0"},
         {"empty", "", ""},
     };
     for (const Case& c : kCases) {

@@ -72,4 +72,21 @@ TEST(ReadLimits, RealLimitIsTheLargest32BitCountAndNoCountWrapsPastIt) {
     }
 }
 
+// The longest line, in bytes as read: a line at the limit reads, though its UTF-8 is longer.
+TEST(ReadLimits, LineLongerThanTheLimitFailsTheRunAtThatLine) {
+    ReadLimits limits;
+    limits.maxLineBytes = 16;
+    EXPECT_EQ(
+        FailureOf([&] { ReadScenarioBytes(Cp932("Daimyou {\r\nD1, 甲斐の家家家\r\n"), limits); }),
+        "");
+    EXPECT_EQ(
+        FailureOf([&] { ReadScenarioBytes(Cp932("Daimyou {\r\nD1, 甲斐の家家家x\r\n"), limits); }),
+        "2行目：行の長さが上限の16バイトを超えます。");
+#ifndef _WIN32
+    limits.maxLineBytes = 4 << 20;
+    EXPECT_EQ(FailureOf([&] { ReadScenario("/dev/zero", limits); }),
+              "1行目：行の長さが上限の4194304バイトを超えます。");
+#endif
+}
+
 }  // namespace

@@ -108,8 +108,8 @@ TEST(ReferenceComparisonTest, JsonFindingsAreTheReportsEntryLines) {
     const std::string routeGroupsNote = "他にも経路グループ同士が接続していない可能性があります。";
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         const ScenarioTables tables = GenerateScenario(seed);
-        LocatedFindings located;
         ReportText report;
+        LocatedFindings located(report.text);
         report.located = &located;
         try {
             BuildReport(tables, report);
@@ -117,7 +117,7 @@ TEST(ReferenceComparisonTest, JsonFindingsAreTheReportsEntryLines) {
             continue;
         }
         const std::vector<std::string> pieces = Pieces(report.text);
-        const auto document = nlohmann::json::parse(FindingsJson("s.snr", std::move(located)));
+        const auto document = nlohmann::json::parse(FindingsJson("s.snr", located));
         ASSERT_EQ(pieces.size(), kSectionCount + 1) << "seed " << seed;
         for (int section = 1; section <= kSectionCount; ++section) {
             std::vector<std::string> entries;

@@ -156,11 +156,26 @@ TEST(TolerantRead, LongLineOfBadBytesIsSkippedToItsEnd) {
     EXPECT_EQ(read.tables.daimyouTable[0].line, 3u);
 }
 
+TEST(TolerantRead, LineBeyondTheLineLimitIsSkippedToItsEnd) {
+    // The limit is passed in the first piece of the line, whose end comes pieces later.
+    const std::string bytes = "Daimyou {\r\nD1," +
+                              std::string(2 * LineReader::kDefaultChunkSize, 'n') +
+                              "\r\nD2,b\r\n}\r\n";
+    MemorySource source(bytes);
+    const TolerantRead read = ReadScenarioTolerantly(source, {.maxLineBytes = 1000});
+    ASSERT_EQ(read.failures.size(), 1u);
+    EXPECT_EQ(read.failures[0].description, "2行目：行の長さが上限の1000バイトを超えます。");
+    ASSERT_EQ(read.tables.daimyouTable.size(), 1u);
+    EXPECT_EQ(read.tables.daimyouTable[0].daimyouId, "D2");
+    EXPECT_EQ(read.tables.daimyouTable[0].line, 3u);
+}
+
 TEST(TolerantRead, ReadErrorOfTheSourceStillThrows) {
     class FailingSource : public ByteSource {
     public:
-        std::size_t Read(char* buffer, std::size_t size) override {
-            if (done) throw CheckError("読み込みに失敗しました。");
+        // As a file that fails in the middle: the failure names the line it was read for.
+        std::size_t Read(char* buffer, std::size_t size, std::uint64_t line) override {
+            if (done) FailAtLine(line, "読み込みに失敗しました。");
             done = true;
             const std::string_view bytes = "Daimyou {\r\nD1\r\n";
             bytes.copy(buffer, std::min(size, bytes.size()));
@@ -171,7 +186,7 @@ TEST(TolerantRead, ReadErrorOfTheSourceStillThrows) {
         bool done = false;
     };
     FailingSource source;
-    EXPECT_EQ(FailureOf([&] { ReadScenarioTolerantly(source); }), "読み込みに失敗しました。");
+    EXPECT_EQ(FailureOf([&] { ReadScenarioTolerantly(source); }), "3行目：読み込みに失敗しました。");
 }
 
 TEST(TolerantRead, AgreesWithTheStrictReadOnGeneratedScenarios) {

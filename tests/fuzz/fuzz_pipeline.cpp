@@ -31,7 +31,7 @@ constexpr std::size_t kReferenceSizeLimit = 64 * 1024;
 class TrickleSource : public ByteSource {
 public:
     explicit TrickleSource(std::string_view bytes) : bytes(bytes) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t Read(char* buffer, std::size_t size, std::uint64_t) override {
         std::size_t count = std::min({size, bytes.size(), std::size_t{1} + turn++ % 7});
         std::memcpy(buffer, bytes.data(), count);
         bytes.remove_prefix(count);
