@@ -331,7 +331,11 @@ ScenarioTables BuildSettingRowsShape(std::size_t percent) {
             expression += std::to_string(random.Below(100));
         }
         std::string variable = names[i];
-        if (i % 4 == 0) variable += "[" + std::to_string(i % 8) + "]";
+        if (i % 4 == 0) {
+            variable += '[';
+            variable += std::to_string(i % 8);
+            variable += ']';
+        }
         rows.push_back(SettingRow(kSettingKinds[i % 3], variable, expression));
     }
     for (std::size_t k = 0, plain = Scaled(20'000, percent); k < plain; ++k) {
