@@ -157,9 +157,6 @@ void CheckReportName(const std::filesystem::path& path) {
 
 void CheckReplaceable(const std::filesystem::path& target,
                       const std::filesystem::file_status& status) {
-    if (std::filesystem::is_directory(status)) {
-        FailToWrite(target, std::make_error_code(std::errc::is_a_directory));
-    }
     // A device, pipe or socket in the report's place is never replaced by a file.
     if (IsDeviceOrPipe(status)) FailToWrite(target, "通常のファイルではありません");
     // The mode's write bits decide, not access(): the answer is then the same for root, for a

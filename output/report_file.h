@@ -53,11 +53,12 @@ void CheckReportName(const std::filesystem::path& path);
 // whose runs ended without it (by SIGKILL or a crash). A file size limit fails the write instead
 // of ending the process. The new file keeps the replaced file's permission bits, and its owner
 // and group, where the process may set them and the file system has them. A symbolic link at path
-// is replaced, not followed; a folder, device, pipe or socket there is not replaced at all, and
-// neither is a file without any write permission (as Windows refuses to replace a read-only file,
-// and root could replace anything). Throws CheckError with the reason. Once the new file is in
-// place the write has succeeded: a failure to flush the folder after the rename (on Linux) is the
-// warning returned. The steps that can fail are taken by steps: the system's own, but in tests.
+// is replaced, not followed; a folder (refused before anything is written on Linux), device, pipe
+// or socket there is not replaced at all, and neither is a file without any write permission (as
+// Windows refuses to replace a read-only file, and root could replace anything). Throws CheckError
+// with the reason. Once the new file is in place the write has succeeded: a failure to flush the
+// folder after the rename (on Linux) is the warning returned. The steps that can fail are taken by
+// steps: the system's own, but in tests.
 [[nodiscard]] WriteWarning WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes,
                                                ReplaceSteps& steps = SystemReplaceSteps());

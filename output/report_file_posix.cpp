@@ -317,6 +317,9 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     s.OpenFolder();
     s.exists = fstatat(s.folder, s.name.c_str(), &s.existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!s.exists && errno != ENOENT) FailToWrite(target, LastOsError());
+    // What renaming over a folder would say, before anything is written.
+    if (s.exists && S_ISDIR(s.existing.st_mode))
+        FailToWrite(target, std::make_error_code(std::errc::is_a_directory));
     if (s.exists) CheckReplaceable(target, StatusOf(s.existing));
 }
 
