@@ -53,26 +53,29 @@ std::filesystem::path FileToReplace(const std::filesystem::path& named) {
     }
 }
 
-Destination FindDestination(const std::optional<std::filesystem::path>& report,
-                            const std::filesystem::path& scenario) {
+std::optional<std::string> StreamOnScenario(int descriptor, const std::filesystem::path& scenario) {
     const std::optional<FileIdentity> scenarioFile = IdentityOf(scenario);
+    if (!scenarioFile || IdentityOf(descriptor) != scenarioFile) return std::nullopt;
+    return DescriptorName(descriptor) + "がシナリオファイル「" + PathText(scenario) +
+           "」と同じファイルです。";
+}
+
+Destination FindDestination(const std::optional<std::filesystem::path>& report,
+                            const std::filesystem::path& scenario, bool standardOutputTaken) {
     Destination destination;
     if (!report || *report == "-") {
         if (!report) destination.encoding = ReportEncoding::kUtf8;
-        if (scenarioFile && IdentityOf(kStandardOutput) == scenarioFile) {
-            throw CheckError("標準出力がシナリオファイル「" + PathText(scenario) +
-                             "」と同じファイルです。");
-        }
         return destination;
     }
     const std::filesystem::path& path = *report;
+    CheckReportName(path);
     errno = 0;
     const std::optional<FileIdentity> reportFile = IdentityOf(path);
     if (!reportFile) {
         std::error_code error = LastOsError();
         if (error == std::errc::too_many_symbolic_link_levels) FailToWrite(path, error);
     } else {
-        if (reportFile == scenarioFile) {
+        if (reportFile == IdentityOf(scenario)) {
             throw CheckError("レポートファイル「" + PathText(path) + "」はシナリオファイル「" +
                              PathText(scenario) + "」と同じファイルです。");
         }
@@ -80,10 +83,14 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
         // the shell opened for it): writing into the descriptor keeps what the shell's >> or
         // the other writers of that file put there, where replacing the file would lose it.
         for (int descriptor : {kStandardOutput, kStandardError}) {
-            if (IdentityOf(descriptor) == reportFile) {
-                destination.descriptor = descriptor;
-                return destination;
+            if (IdentityOf(descriptor) != reportFile) continue;
+            if (descriptor == kStandardOutput && standardOutputTaken) {
+                throw CheckError("レポートファイル「" + PathText(path) +
+                                 "」は標準出力と同じファイルなので使えません（標準出力には "
+                                 "--format json や gnu の出力が書かれます）。");
             }
+            destination.descriptor = descriptor;
+            return destination;
         }
     }
     std::error_code ignored;
@@ -97,7 +104,7 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
     return destination;
 }
 
-void WriteReport(const Destination& destination, const ReportText& report) {
+WriteWarning WriteReport(const Destination& destination, const ReportText& report) {
     switch (destination.kind) {
         case Destination::kDescriptor:
             // At the descriptor's own position: its end, where it was opened for appending.
@@ -109,9 +116,9 @@ void WriteReport(const Destination& destination, const ReportText& report) {
             WriteReportIntoDevice(destination.path, report);
             break;
         case Destination::kFile:
-            WriteReportAtomically(destination.path, report);
-            break;
+            return WriteReportAtomically(destination.path, report);
     }
+    return std::nullopt;
 }
 
 void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEncoding encoding,

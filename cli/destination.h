@@ -27,19 +27,28 @@ struct Destination {
     ReportEncoding encoding = ReportEncoding::kCp932;
 };
 
-// Where the report of scenario goes for -o REPORT, or for none. Decided before the scenario is
-// read, so that a report that would land on the scenario, or a link loop, fails the run before
-// anything is written; throws CheckError then.
+// The failure message where the standard stream descriptor (kStandardOutput or kStandardError)
+// is the scenario file itself: "標準出力がシナリオファイル「S」と同じファイルです。"; none where it
+// is not.
+std::optional<std::string> StreamOnScenario(int descriptor, const std::filesystem::path& scenario);
+
+// Where the report of scenario goes for -o REPORT, or for none; standardOutputTaken where the
+// run writes an output of its own there, so that REPORT may not be standard output too. Decided
+// before the scenario is read, so that a report that would land on the scenario or on that
+// output, a name that can only be a folder's, or a link loop, fails the run before anything is
+// written; throws CheckError then. Standard output itself is held against the scenario by
+// StreamOnScenario.
 Destination FindDestination(const std::optional<std::filesystem::path>& report,
-                            const std::filesystem::path& scenario);
+                            const std::filesystem::path& scenario, bool standardOutputTaken);
 
 // The file that -o names: where its chain of symbolic links ends, even where nothing is there
 // yet, so that a link (to a report kept elsewhere, or one left dangling) is never itself
 // replaced. Throws CheckError for a loop of links or a link that cannot be read.
 std::filesystem::path FileToReplace(const std::filesystem::path& named);
 
-// Writes the report to its destination; throws CheckError with the reason when it cannot.
-void WriteReport(const Destination& destination, const ReportText& report);
+// Writes the report to its destination; throws CheckError with the reason when it cannot. What
+// could not be done once the report was in place is the warning returned.
+[[nodiscard]] WriteWarning WriteReport(const Destination& destination, const ReportText& report);
 
 // Writes the report's bytes into an open descriptor such as standard output, piece by piece. In
 // CP932 the whole text is checked first, so a character that CP932 lacks fails before any byte is

@@ -10,7 +10,13 @@
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
-    bool operator==(const FileIdentity&) const = default;
+    // False for a Windows handle that tells its file's index but not its volume, whose index is
+    // then taken as the same file's wherever it is equal.
+    bool volumeKnown = true;
+    bool operator==(const FileIdentity& other) const {
+        return index == other.index &&
+               (volume == other.volume || !volumeKnown || !other.volumeKnown);
+    }
 };
 
 // The identity of the file at path, following symbolic links; none where there is no such file,

@@ -2,6 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstring>
+
 #include "cli/file_identity.h"
 
 namespace {
@@ -28,7 +30,18 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
 }
 
 std::optional<FileIdentity> IdentityOf(int descriptor) {
-    intptr_t handle = _get_osfhandle(descriptor);
-    if (handle == -1) return std::nullopt;
-    return HandleIdentity(reinterpret_cast<HANDLE>(handle));
+    intptr_t osHandle = _get_osfhandle(descriptor);
+    if (osHandle == -1) return std::nullopt;
+    HANDLE handle = reinterpret_cast<HANDLE>(osHandle);
+    if (std::optional<FileIdentity> identity = HandleIdentity(handle)) return identity;
+    // A standard handle that the parent opened on a file can refuse the question of its volume
+    // (Wine's does) yet tell the file's ID, whose low half is the file index.
+    FILE_ID_INFO information;
+    if (!GetFileInformationByHandleEx(handle, FileIdInfo, &information, sizeof information)) {
+        return std::nullopt;
+    }
+    std::uint64_t index = 0;
+    std::memcpy(&index, information.FileId.Identifier, sizeof index);
+    const bool volumeKnown = information.VolumeSerialNumber != 0;
+    return FileIdentity{information.VolumeSerialNumber, index, volumeKnown};
 }

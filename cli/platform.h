@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// Sets up standard output and error for the run: on POSIX a reader that went away makes a write
-// fail instead of ending the process with SIGPIPE; on Windows the console shows UTF-8.
+// Sets up standard output and error for the run: on POSIX a reader that went away, or a file size
+// limit, makes a write fail instead of ending the process with SIGPIPE or SIGXFSZ; on Windows the
+// console shows UTF-8.
 void PrepareConsole();
 
 // The program's arguments as UTF-8 texts, as CLI11 reads them. On POSIX they are argv itself;

@@ -7,6 +7,9 @@ void PrepareConsole() {
     // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
     // which ends the run as a failure with status 2, instead of a signal that ends it silently.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit (ulimit -f) makes a write fail with EFBIG, which ends the run with its
+    // message and status 2, wherever the output goes, instead of SIGXFSZ ending it silently.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}

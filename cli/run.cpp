@@ -13,6 +13,7 @@
 #include "output/located_baseline.h"
 #include "output/located_findings.h"
 #include "output/run_check.h"
+#include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/text.h"
 
@@ -25,19 +26,42 @@ void ShowMessage(std::string_view description) {
     std::cerr << FailureMessage(EscapeUnprintable(description), "\n") << '\n';
 }
 
+// A warning of the report's write, as one line on standard error.
+void ShowWarning(const WriteWarning& warning) {
+    if (warning) std::cerr << "警告：" << EscapeUnprintable(*warning) << '\n';
+}
+
+// Fails the run before anything is written where a standard stream it writes into is the
+// scenario: standard error, which takes any run's failure message, and standard output where the
+// run writes there (its located output, or the report without -o or with -o -).
+void RefuseStreamsOnScenario(const Options& options, FailurePath& failure) {
+    if (std::optional<std::string> refusal = StreamOnScenario(kStandardError, options.scenario)) {
+        // Its message would land on the scenario as well: the exit status alone tells it.
+        failure.ShowNothing();
+        throw CheckError(*refusal);
+    }
+    const bool onStandardOutput =
+        options.format != Format::kText || !options.report || *options.report == "-";
+    if (!onStandardOutput) return;
+    if (std::optional<std::string> refusal = StreamOnScenario(kStandardOutput, options.scenario)) {
+        throw CheckError(*refusal);
+    }
+}
+
 // Reads the scenario, builds its report into text, also collecting the findings into
 // text.located where that is set, and writes the report to destination, if any, which the
 // caller decides before the scenario is read. Whether the report has findings.
 bool CheckScenario(const std::filesystem::path& scenarioPath,
                    const std::optional<Destination>& destination, ReportText& text) {
     BuildReport(ReadScenario(scenarioPath), text);
-    if (destination) WriteReport(*destination, text);
+    if (destination) ShowWarning(WriteReport(*destination, text));
     return text.hasEntryLines;
 }
 
 int RunText(const Options& options) {
     ReportText text;
-    return CheckScenario(options.scenario, FindDestination(options.report, options.scenario), text)
+    return CheckScenario(options.scenario, FindDestination(options.report, options.scenario, false),
+                         text)
                ? kFindings
                : kNoFinding;
 }
@@ -50,7 +74,7 @@ int RunLocated(const Options& options, FailurePath& failure) {
     if (options.baseline) baseline = ReadBaseline(*options.baseline);
     failure.ShowInFormat(options.format, options.scenario);
     std::optional<Destination> destination;
-    if (options.report) destination = FindDestination(options.report, options.scenario);
+    if (options.report) destination = FindDestination(options.report, options.scenario, true);
     // The findings are places in the report's text, which is all that is kept of the run; the
     // tables are gone before the output is made, and it is written out as it is made.
     ReportText text;
@@ -77,7 +101,10 @@ void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& 
 
 void FailurePath::ShowAsMessage() { format = Format::kText; }
 
+void FailurePath::ShowNothing() { shown = false; }
+
 int FailurePath::Show(const std::exception& error) const {
+    if (!shown) return kFailure;
     switch (format) {
         case Format::kText:
             ShowMessage(DescribeFailure(error));
@@ -100,5 +127,6 @@ int FailurePath::Show(const std::exception& error) const {
 }
 
 int Run(const Options& options, FailurePath& failure) {
+    RefuseStreamsOnScenario(options, failure);
     return options.format == Format::kText ? RunText(options) : RunLocated(options, failure);
 }

@@ -15,12 +15,16 @@ public:
     void ShowInFormat(Format format, const std::filesystem::path& scenario);
     // Failures from now on get the failure message.
     void ShowAsMessage();
+    // Failures from now on are shown by the exit status alone, as where standard error is the
+    // scenario file.
+    void ShowNothing();
     // Shows what ended the run; the exit status.
     int Show(const std::exception& error) const;
 
 private:
     Format format = Format::kText;
     std::filesystem::path scenario;
+    bool shown = true;
 };
 
 // Checks the scenario as options ask, writes what they ask for and gives the exit status.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 
 #include "output/report_file_platform.h"
 #include "scenario/check_error.h"
@@ -67,22 +68,72 @@ namespace {
 // The steps as the system takes them, each the replacement file's own.
 class SystemSteps final : public ReplaceSteps {
 public:
-    void Create(ReplacementFile& file) override {
-        file.Create(ReplacementFile::Temporary::kUnnamedWherePossible);
+    void Create(ReplacementFile& file, TemporaryKind kind) override { file.Create(kind); }
+    std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) override {
+        return file.Keep(attribute);
     }
     void Write(ReplacementFile& file, std::string_view bytes) override { file.Write(bytes); }
     void Flush(ReplacementFile& file) override { file.Flush(); }
+    bool Name(ReplacementFile& file) override { return file.Name(); }
     void Rename(ReplacementFile& file) override { file.Rename(); }
+    std::error_code FlushFolder(ReplacementFile& file) override { return file.FlushFolder(); }
 };
 
-// Writes what produce hands over into a replacement for path, then puts it in path's place.
-void ReplaceWith(const std::filesystem::path& path, ReplaceSteps& steps,
-                 const std::function<void(const PieceSink&)>& produce) {
+// Whether an attribute could not be kept because the file system or the process's rights have
+// no such thing (a FAT drive through FUSE says ENOSYS): the new file then has the attributes the
+// file system gives it.
+bool AttributeNotKeptByTheFileSystem(const std::error_code& error) {
+    return error == std::errc::function_not_supported ||
+           error == std::errc::operation_not_supported || error == std::errc::not_supported ||
+           error == std::errc::invalid_argument || error == std::errc::operation_not_permitted;
+}
+
+// The replaced file's owner, group and permission bits, as far as they can be kept.
+void KeepAttributes(ReplacementFile& file, ReplaceSteps& steps) {
+    std::error_code error = steps.Keep(file, KeptAttribute::kOwnerAndGroup);
+    // Only root may give a file away; the group alone may still be ours to give.
+    if (error == std::errc::operation_not_permitted) {
+        error = steps.Keep(file, KeptAttribute::kGroup);
+    }
+    if (error && !AttributeNotKeptByTheFileSystem(error)) FailToWrite(file.Target(), error);
+    // After the owner, whose change may clear the set-user-ID and set-group-ID bits.
+    error = steps.Keep(file, KeptAttribute::kMode);
+    if (error && !AttributeNotKeptByTheFileSystem(error)) FailToWrite(file.Target(), error);
+}
+
+// Writes what produce hands over into a temporary of kind and puts it in path's place; false,
+// with path as it was, where the temporary could not be given a name to rename.
+bool ReplaceOnce(const std::filesystem::path& path, ReplaceSteps& steps,
+                 const std::function<void(const PieceSink&)>& produce, TemporaryKind kind,
+                 WriteWarning& warning) {
     ReplacementFile file(path);
-    steps.Create(file);
+    steps.Create(file, kind);
+    KeepAttributes(file, steps);
     produce([&](std::string_view bytes) { steps.Write(file, bytes); });
     steps.Flush(file);
+    if (!steps.Name(file)) return false;
     steps.Rename(file);
+    // The new file is in place, so the write has succeeded whatever the folder's flush says.
+    if (std::error_code error = steps.FlushFolder(file)) {
+        warning = "レポートファイル「" + PathText(path) +
+                  "」は書き込みましたが、フォルダーをディスクに書き出せませんでした：" +
+                  DescribeOsError(error);
+    }
+    return true;
+}
+
+// Writes what produce hands over into a replacement for path, then puts it in path's place.
+WriteWarning ReplaceWith(const std::filesystem::path& path, ReplaceSteps& steps,
+                         const std::function<void(const PieceSink&)>& produce) {
+    CheckReportName(path);
+    WriteWarning warning;
+    if (ReplaceOnce(path, steps, produce, TemporaryKind::kUnnamedWherePossible, warning)) {
+        return warning;
+    }
+    // The unnamed file could not be named (without /proc, and without the privilege that naming
+    // it by its descriptor takes): its bytes are made once more, into a named temporary.
+    if (ReplaceOnce(path, steps, produce, TemporaryKind::kNamed, warning)) return warning;
+    throw std::logic_error("a named temporary needs no name");
 }
 
 }  // namespace
@@ -94,6 +145,14 @@ void ReplaceWith(const std::filesystem::path& path, ReplaceSteps& steps,
 
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error) {
     FailToWrite(path, DescribeOsError(error));
+}
+
+void CheckReportName(const std::filesystem::path& path) {
+    if (path.empty()) FailToWrite(path, "名前がありません");
+    const std::filesystem::path name = path.filename();
+    if (name.empty() || name == "." || name == "..") {
+        FailToWrite(path, std::make_error_code(std::errc::is_a_directory));
+    }
 }
 
 void CheckReplaceable(const std::filesystem::path& target,
@@ -116,6 +175,20 @@ std::string TemporaryName() {
     std::snprintf(name, sizeof name, ".hc-%016llx.tmp",
                   static_cast<unsigned long long>(generator()));
     return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kHead = ".hc-";
+    constexpr std::string_view kTail = ".tmp";
+    constexpr std::size_t kDigits = 16;
+    if (name.size() != kHead.size() + kDigits + kTail.size() || !name.starts_with(kHead) ||
+        !name.ends_with(kTail)) {
+        return false;
+    }
+    for (char c : name.substr(kHead.size(), kDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 ReplaceSteps& SystemReplaceSteps() {
@@ -148,14 +221,14 @@ std::string EncodeReport(const ReportText& report) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         ReplaceSteps& steps) {
-    ReplaceWith(path, steps, [&](const PieceSink& sink) { sink(bytes); });
+WriteWarning WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                 ReplaceSteps& steps) {
+    return ReplaceWith(path, steps, [&](const PieceSink& sink) { sink(bytes); });
 }
 
-void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
-                           ReplaceSteps& steps) {
-    ReplaceWith(path, steps, [&](const PieceSink& sink) {
+WriteWarning WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
+                                   ReplaceSteps& steps) {
+    return ReplaceWith(path, steps, [&](const PieceSink& sink) {
         ProduceReport(report, ReportEncoding::kCp932, sink);
     });
 }

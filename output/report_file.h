@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,25 +35,40 @@ void ProduceReport(const ReportText& report, ReportEncoding encoding,
 // The same with the system's reason for error.
 [[noreturn]] void FailToWrite(const std::filesystem::path& path, const std::error_code& error);
 
+// What a replacement that succeeded could not do after the new file was in place, as one line
+// for the user; none when it did everything.
+using WriteWarning = std::optional<std::string>;
+
+// Fails, as FailToWrite, for a report name that can only be a folder's ("DIR/", "." or "DIR/..")
+// and for an empty one, before anything is written.
+void CheckReportName(const std::filesystem::path& path);
+
 // Replaces the file at path with a complete new one. It is written to a temporary file in the
 // same folder that is renamed over path once it is complete and flushed, so a failure leaves an
-// existing file exactly as it was, and no temporary file outlives the run: on Linux the temporary
-// has no name until it is complete; where the file system has no unnamed files, a named
-// temporary is removed by SIGINT, SIGTERM and SIGHUP before they end the process. A file size
-// limit fails the write instead of ending the process. The new file keeps the replaced file's
-// permission bits, and its owner and group where the process may set them; the folder is flushed
-// after the rename. A symbolic link at path is replaced, not followed; a device, pipe or socket
-// there is not replaced at all, and neither is a file without any write permission (as Windows
-// refuses to replace a read-only file, and root could replace anything). Throws CheckError with
-// the reason. The steps that can fail are taken by steps: the system's own, but in tests.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         ReplaceSteps& steps = SystemReplaceSteps());
+// existing file exactly as it was. On Linux the temporary has no name until it is complete, and
+// where the system refuses to name it, the bytes are written again into a named temporary; where
+// the file system has no unnamed files, a named temporary is used from the start. A named
+// temporary is removed by every signal that would end the process by its default action, and
+// holds a lock for as long as its run lives: a write first removes the temporaries in its folder
+// whose runs ended without it (by SIGKILL or a crash). A file size limit fails the write instead
+// of ending the process. The new file keeps the replaced file's permission bits, and its owner
+// and group, where the process may set them and the file system has them. A symbolic link at path
+// is replaced, not followed; a folder (refused before anything is written on Linux), device, pipe
+// or socket there is not replaced at all, and neither is a file without any write permission (as
+// Windows refuses to replace a read-only file, and root could replace anything). Throws CheckError
+// with the reason. Once the new file is in place the write has succeeded: a failure to flush the
+// folder after the rename (on Linux) is the warning returned. The steps that can fail are taken by
+// steps: the system's own, but in tests.
+[[nodiscard]] WriteWarning WriteFileAtomically(const std::filesystem::path& path,
+                                               std::string_view bytes,
+                                               ReplaceSteps& steps = SystemReplaceSteps());
 
 // WriteFileAtomically with the report's CP932 bytes, encoded piece by piece as they are written
 // so that no whole second copy of the report is held. A character that CP932 lacks fails the
 // write before the rename, so the earlier file stays.
-void WriteReportAtomically(const std::filesystem::path& path, const ReportText& report,
-                           ReplaceSteps& steps = SystemReplaceSteps());
+[[nodiscard]] WriteWarning WriteReportAtomically(const std::filesystem::path& path,
+                                                 const ReportText& report,
+                                                 ReplaceSteps& steps = SystemReplaceSteps());
 
 // Whether a file of this status is a device, pipe, socket or of a kind unknown: none of them is
 // a file that a report could replace.

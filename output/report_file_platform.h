@@ -10,9 +10,10 @@
 
 #include "output/report_file.h"
 
-// A new file for target, written in the same folder and put in target's place by Create, Write
-// (any number of times), Flush and Rename, in that order. Until Rename, and after any failure,
-// target is as it was; the destructor removes what is left.
+// A new file for target, written in the same folder and put in target's place by Create, Keep
+// (for each attribute), Write (any number of times), Flush, Name, Rename and FlushFolder, in that
+// order, each the step of ReplaceSteps of its name. Until Rename, and after any failure, target
+// is as it was; the destructor removes what is left.
 class ReplacementFile {
 public:
     // Fails when the file at target is one that a report does not replace.
@@ -21,15 +22,18 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // kNamed gives the temporary its name from the start, as where the file system has no
-    // unnamed files; on Windows it always has one.
-    enum class Temporary { kUnnamedWherePossible, kNamed };
-    void Create(Temporary temporary);
+    // On Windows the temporary always has a name.
+    void Create(TemporaryKind kind);
+    // Nothing to do where no ordinary file is replaced, or on Windows, whose rename keeps the
+    // replaced file's attributes.
+    std::error_code Keep(KeptAttribute attribute);
     void Write(std::string_view bytes);
     // Flushes the file to the drive and closes it.
     void Flush();
-    // Renames the file over target, with target's attributes.
+    bool Name();
+    // Renames the file over target.
     void Rename();
+    std::error_code FlushFolder();
 
     const std::filesystem::path& Target() const;
 
@@ -45,3 +49,6 @@ void CheckReplaceable(const std::filesystem::path& target,
 // A short name for a temporary file that no other file is likely to have:
 // ".hc-1a2b3c4d5e6f7a8b.tmp".
 std::string TemporaryName();
+
+// Whether name has the form of TemporaryName's names.
+bool IsTemporaryName(std::string_view name);

@@ -84,7 +84,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
 ReplacementFile::~ReplacementFile() = default;
 
 // The temporary always has a name here: the delete mark does what an unnamed file does on Linux.
-void ReplacementFile::Create(Temporary) {
+void ReplacementFile::Create(TemporaryKind) {
     State& s = *state;
     std::filesystem::path folder = s.target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -103,6 +103,9 @@ void ReplacementFile::Create(Temporary) {
     SetDeleteOnClose(s.handle, true);
 }
 
+// ReplaceFileW gives the new file the replaced one's attributes and security in the rename.
+std::error_code ReplacementFile::Keep(KeptAttribute) { return {}; }
+
 void ReplacementFile::Write(std::string_view bytes) {
     if (std::error_code error = WriteAllTo(state->handle, bytes)) {
         FailToWrite(state->target, error);
@@ -119,6 +122,8 @@ void ReplacementFile::Flush() {
     if (!closed) FailToWrite(s.target, LastError());
 }
 
+bool ReplacementFile::Name() { return true; }
+
 void ReplacementFile::Rename() {
     State& s = *state;
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a link or a
@@ -133,6 +138,9 @@ void ReplacementFile::Rename() {
     if (!replaced) FailToWrite(s.target, LastError());
     s.renamed = true;
 }
+
+// Windows has no call that flushes a folder; MoveFileExW writes its rename through.
+std::error_code ReplacementFile::FlushFolder() { return {}; }
 
 const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
 

@@ -40,7 +40,10 @@ bool RunCheck(const std::filesystem::path& scenarioPath, Desktop& desktop, Repor
         ScenarioTables tables = ReadScenario(scenarioPath);
         BuildReport(tables, report);
         std::filesystem::path reportPath = ReportPath(desktop.ProgramFolder());
-        WriteReportAtomically(reportPath, report, steps);
+        // A warning comes only once the new report is in place: the run has succeeded and its
+        // viewer shows the report, and the window has no place for a line besides.
+        [[maybe_unused]] const WriteWarning warning =
+            WriteReportAtomically(reportPath, report, steps);
         desktop.StartViewer(reportPath);
         return true;
     } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "scenario/os_error_platform.h"
+
 namespace {
 
 struct Phrase {
@@ -18,7 +20,7 @@ constexpr Phrase kPhrases[] = {
     {std::errc::not_a_directory, "パスの途中がフォルダーではありません"},
     {std::errc::filename_too_long, "パスが長すぎます"},
     {std::errc::no_space_on_device, "ディスクの空き容量が足りません"},
-    {std::errc::read_only_file_system, "読み取り専用のドライブです"},
+    {std::errc::read_only_file_system, kReadOnlyFileSystemPhrase},
     {std::errc::device_or_resource_busy, "ほかのプログラムが使用中です"},
     {std::errc::text_file_busy, "ほかのプログラムが使用中です"},
     {std::errc::too_many_files_open, "開いているファイルが多すぎます"},

@@ -148,6 +148,38 @@ run_tool(findings-gnu 1 --format gnu findings.snr)
 expect_same_bytes(findings-gnu "${WORK_DIR}/findings-gnu.out" "${DATA_DIR}/findings.expected.gnu")
 expect_empty(findings-gnu "${WORK_DIR}/findings-gnu.err")
 
+# Standard output that is the scenario itself gets nothing, in the located formats as in the text
+# one (the scenario is empty already, as the output file was opened for the run).
+configure_file("${DATA_DIR}/findings.snr" "${WORK_DIR}/stdout-scenario.snr" COPYONLY)
+execute_process(COMMAND ${EMULATOR} "${CHECK_TOOL}" --format json stdout-scenario.snr
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE status
+    OUTPUT_FILE "${WORK_DIR}/stdout-scenario.snr"
+    ERROR_FILE "${WORK_DIR}/stdout-scenario.err")
+if(NOT status STREQUAL "2")
+    message(SEND_ERROR "stdout-scenario: exit status ${status}, expected 2")
+endif()
+expect_text(stdout-scenario "${WORK_DIR}/stdout-scenario.err"
+    "チェックに失敗しました。\n標準出力がシナリオファイル「stdout-scenario.snr」と同じファイルです。\n")
+expect_empty(stdout-scenario "${WORK_DIR}/stdout-scenario.snr")
+
+# A report name that can only be a folder's is refused before anything is written.
+file(MAKE_DIRECTORY "${WORK_DIR}/folder")
+foreach(report . folder/ folder/.)
+    string(MAKE_C_IDENTIFIER "folder-name-${report}" name)
+    run_tool(${name} 2 -o ${report} findings.snr)
+    file(READ "${WORK_DIR}/${name}.err" message)
+    string(REPLACE "." "\\." pattern "${report}")
+    if(NOT message MATCHES "^チェックに失敗しました。\r?\nレポートファイル「${pattern}」に書き込めません：フォルダーです[^\n]*\n$")
+        message(SEND_ERROR "${name}: unexpected message '${message}'")
+    endif()
+    expect_empty(${name} "${WORK_DIR}/${name}.out")
+endforeach()
+file(GLOB written "${WORK_DIR}/folder/*" "${WORK_DIR}/folder/.*")
+if(written)
+    message(SEND_ERROR "folder names: written into the folder: ${written}")
+endif()
+
 # A failed run: a JSON document on standard output, or an editor line on standard error.
 run_tool(short-castle-line-json 2 --format json short-castle-line.snr)
 expect_same_bytes(short-castle-line-json "${WORK_DIR}/short-castle-line-json.out"

@@ -113,6 +113,18 @@ fails stdout-is-the-scenario '' 'scenario.snr >> scenario.snr' \
     "標準出力がシナリオファイル「scenario.snr」と同じファイルです。"
 fails dash-is-the-scenario '' '-o - scenario.snr >> scenario.snr' \
     "標準出力がシナリオファイル「scenario.snr」と同じファイルです。"
+# Standard output or error that is the scenario, in every format: nothing lands on it. A failure
+# message on standard error would, so that one is told by the exit status alone.
+stdout_is="標準出力がシナリオファイル「scenario.snr」と同じファイルです。"
+fails json-stdout-is-the-scenario '' '--format json scenario.snr >> scenario.snr' "$stdout_is"
+fails gnu-stdout-opened-on-the-scenario '' '--format gnu scenario.snr 1<> scenario.snr' \
+    "$stdout_is"
+fails stderr-is-the-scenario '' 'scenario.snr 2>> scenario.snr' ""
+fails gnu-stderr-is-the-scenario '' '--format gnu -o /dev/stderr scenario.snr 2>> scenario.snr' ""
+folder="に書き込めません：フォルダーです（Is a directory）"
+fails report-name-is-the-folder '' '-o . scenario.snr' "レポートファイル「.」$folder"
+fails report-name-ends-in-a-slash 'mkdir sub' '-o sub/ scenario.snr' "レポートファイル「sub/」$folder"
+fails report-name-ends-in-a-dot 'mkdir sub' '-o sub/. scenario.snr' "レポートファイル「sub/.」$folder"
 loop="に書き込めません：シンボリックリンクが多すぎます（Too many levels of symbolic links）"
 fails link-to-itself 'ln -s loop loop' '-o loop scenario.snr' "レポートファイル「loop」$loop"
 fails links-to-each-other 'ln -s b a && ln -s a b' '-o a scenario.snr' "レポートファイル「a」$loop"
@@ -136,6 +148,27 @@ creates dangling-link-leads-from-its-own-folder 'mkdir out && ln -s target.txt o
     '-o out/report.txt scenario.snr' 'out out/report.txt->target.txt out/target.txt scenario.snr' \
     out/target.txt
 creates name-that-is-no-text '' '-o "$odd" scenario.snr' "$odd scenario.snr" "$odd"
+
+# A located format's output on standard output, and the report named as that same file: refused,
+# so that standard output holds the JSON document alone.
+begin json-report-is-stdout ''
+refused="レポートファイル「/dev/stdout」は標準出力と同じファイルなので使えません（標準出力には --format json や gnu の出力が書かれます）。"
+run 2 "" "out.json scenario.snr" "\"\$tool\" --format json -o /dev/stdout scenario.snr > out.json"
+printf '{\n  "scenario": "scenario.snr",\n  "status": "failed",\n  "failure": {\n    "message": "%s",\n    "line": null\n  }\n}\n' \
+    "$refused" > "$work/$name.json"
+same_bytes out.json "$work/$name.json"
+
+# limited NAME ARGUMENTS MESSAGE: standard output is a file under a file size limit; the run
+# fails with status 2 and MESSAGE instead of ending silently by SIGXFSZ.
+limited() {
+    begin "$1" ''
+    run 2 "$3" "out.txt scenario.snr" "ulimit -f 8; \"\$tool\" $2 > out.txt"
+}
+large="ファイルが大きすぎます（File too large）"
+limited text-over-the-size-limit '"$big"' "レポートを標準出力に書き込めません：$large"
+limited dash-over-the-size-limit '-o - "$big"' "レポートを標準出力に書き込めません：$large"
+limited json-over-the-size-limit '--format json "$big"' "出力を標準出力に書き込めません：$large"
+limited gnu-over-the-size-limit '--format gnu "$big"' "出力を標準出力に書き込めません：$large"
 
 # closes NAME ARGUMENTS MESSAGE: the reader of standard output goes after one byte; the run
 # fails with status 2 and MESSAGE on standard error.

@@ -1,6 +1,7 @@
 // Replace steps that fail or pause where a test puts them, as a full disk, a failing drive, a
-// file system without unnamed files or a signal in the middle of a write would meet them; every
-// other step is the system's own.
+// file system without unnamed files or without owners, a system that refuses to name an unnamed
+// file or a signal in the middle of a write would meet them; every other step is the system's
+// own.
 #pragma once
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 // A failure that a write meets on purpose, with the system's reason error.
 struct WriteFault {
-    enum Step { kCreate, kWrite, kFlush, kRename };
+    enum Step { kCreate, kKeepOwner, kKeepMode, kWrite, kFlush, kRename, kFlushFolder };
     Step step = kWrite;
     std::size_t bytesBeforeFailure = 0;  // for kWrite: the bytes that reach the file first
     std::error_code error;
@@ -27,8 +28,12 @@ struct StepFaults {
     std::optional<WriteFault> fault;
     // The temporary has a name from the start, as on a file system without unnamed files.
     bool withoutUnnamedFiles = false;
+    // The unnamed temporary cannot be named, as where both ways of linking it are refused.
+    bool namingRefused = false;
     // Called once the temporary file holds the first piece of the bytes, such as to pause there.
     std::function<void()> afterFirstPiece;
+    // Called once the complete temporary has its name, just before the rename.
+    std::function<void()> beforeRename;
 };
 
 // The steps of one write, meeting faults.
@@ -36,13 +41,17 @@ class FaultySteps : public ReplaceSteps {
 public:
     explicit FaultySteps(StepFaults faults) : faults(std::move(faults)) {}
 
-    void Create(ReplacementFile& file) override {
+    void Create(ReplacementFile& file, TemporaryKind kind) override {
         Meet(WriteFault::kCreate, file);
-        if (faults.withoutUnnamedFiles) {
-            file.Create(ReplacementFile::Temporary::kNamed);
-        } else {
-            system.Create(file);
-        }
+        if (faults.withoutUnnamedFiles) kind = TemporaryKind::kNamed;
+        unnamed = kind == TemporaryKind::kUnnamedWherePossible;
+        system.Create(file, kind);
+    }
+    std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) override {
+        const WriteFault::Step step =
+            attribute == KeptAttribute::kMode ? WriteFault::kKeepMode : WriteFault::kKeepOwner;
+        if (faults.fault && faults.fault->step == step) return faults.fault->error;
+        return system.Keep(file, attribute);
     }
     void Write(ReplacementFile& file, std::string_view bytes) override {
         const std::optional<WriteFault>& fault = faults.fault;
@@ -63,9 +72,21 @@ public:
         Meet(WriteFault::kFlush, file);
         system.Flush(file);
     }
+    bool Name(ReplacementFile& file) override {
+        if (faults.namingRefused && unnamed) return false;
+        return system.Name(file);
+    }
     void Rename(ReplacementFile& file) override {
+        if (faults.beforeRename) faults.beforeRename();
         Meet(WriteFault::kRename, file);
         system.Rename(file);
+    }
+    std::error_code FlushFolder(ReplacementFile& file) override {
+        const std::error_code error = system.FlushFolder(file);
+        if (faults.fault && faults.fault->step == WriteFault::kFlushFolder) {
+            return faults.fault->error;
+        }
+        return error;
     }
 
 private:
@@ -79,4 +100,5 @@ private:
     ReplaceSteps& system = SystemReplaceSteps();
     std::size_t written = 0;
     bool firstPieceDone = false;
+    bool unnamed = false;
 };

@@ -45,12 +45,12 @@ std::string ReportFailure(const fs::path& path, const std::string& reason) {
     return "レポートファイル「" + path.string() + "」に書き込めません：" + reason;
 }
 
-// The message of the failed write, or "" when it succeeded.
+// The message of the failed write, or the warning of one that succeeded, or "" when it did
+// everything.
 std::string WriteReport(const fs::path& path, const ReportText& report,
                         ReplaceSteps& steps = SystemReplaceSteps()) {
     try {
-        WriteReportAtomically(path, report, steps);
-        return "";
+        return WriteReportAtomically(path, report, steps).value_or("");
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -114,15 +114,20 @@ private:
     int in = -1;
 };
 
+// Some of the signals whose default action ends the process, and SIGXFSZ, whose action a write
+// changes while it runs.
+const int kSignalsOfAWrite[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                SIGUSR1, SIGALRM, SIGXCPU, SIGXFSZ};
+
 // As a program started from a terminal has them, whatever the test program inherited.
 void DefaultSignalActions() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
+    for (int signal : kSignalsOfAWrite) std::signal(signal, SIG_DFL);
 }
 
 // The actions that a report write changes while it runs.
 std::vector<void (*)(int)> SignalHandlers() {
     std::vector<void (*)(int)> handlers;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+    for (int signal : kSignalsOfAWrite) {
         struct sigaction action = {};
         sigaction(signal, nullptr, &action);
         handlers.push_back(action.sa_handler);
@@ -218,6 +223,8 @@ TEST_F(ReportFileTest, NewReportGetsTheModeThatTheUmaskLeaves) {
 TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporaryFile) {
     const std::error_code noSpace = std::make_error_code(std::errc::no_space_on_device);
     const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+    const std::error_code readOnly = std::make_error_code(std::errc::read_only_file_system);
+    const std::error_code ioError = std::make_error_code(std::errc::io_error);
     ReportText unencodable = report;
     unencodable.text += "¦";
     struct Case {
@@ -233,6 +240,11 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
         {"rename refused once the file has its name", WriteFault{WriteFault::kRename, 0, busy},
          report,
          ReportFailure(reportPath, "ほかのプログラムが使用中です（Device or resource busy）")},
+        {"a read-only mount", WriteFault{WriteFault::kCreate, 0, readOnly}, report,
+         ReportFailure(reportPath, "読み取り専用のファイルシステムです（Read-only file system）")},
+        {"the owner refused for another reason than the file system's",
+         WriteFault{WriteFault::kKeepOwner, 0, ioError}, report,
+         ReportFailure(reportPath, "読み書きの途中でエラーが起きました（Input/output error）")},
         {"a character without CP932 code in the last piece", std::nullopt, unencodable,
          "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };
@@ -249,6 +261,83 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
             EXPECT_EQ(SignalHandlers(), handlersBefore) << "the earlier actions are back";
         }
     }
+}
+
+TEST_F(ReportFileTest, NameThatCanOnlyBeAFolderIsRefusedBeforeAnythingIsMade) {
+    fs::create_directory(folder / "sub");
+    const std::string isAFolder = "フォルダーです（Is a directory）";
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"a folder", folder / "sub", ReportFailure(folder / "sub", isAFolder)},
+        {"ending in a slash", folder / "sub/", ReportFailure(folder / "sub/", isAFolder)},
+        {"the folder itself", folder / ".", ReportFailure(folder / ".", isAFolder)},
+        {"the folder above", folder / "sub/..", ReportFailure(folder / "sub/..", isAFolder)},
+        {"empty", "", ReportFailure("", "名前がありません")},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // A temporary that was made would meet this fault instead.
+        FaultySteps steps({.fault = WriteFault{WriteFault::kCreate, 0,
+                                               std::make_error_code(std::errc::io_error)}});
+        EXPECT_EQ(WriteReport(c.path, report, steps), c.message);
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"sub"});
+        EXPECT_TRUE(FolderEntries(folder / "sub").empty());
+    }
+}
+
+TEST_F(ReportFileTest, AttributesTheFileSystemCannotKeepLeaveTheReportWithItsOwn) {
+    struct Case {
+        const char* name;
+        WriteFault::Step step;
+        std::errc error;
+    };
+    const Case kCases[] = {
+        {"no owners at all (FAT through FUSE)", WriteFault::kKeepOwner,
+         std::errc::function_not_supported},
+        {"owners not supported", WriteFault::kKeepOwner, std::errc::operation_not_supported},
+        {"an owner unknown to the file system", WriteFault::kKeepOwner,
+         std::errc::invalid_argument},
+        {"a mode not ours to set", WriteFault::kKeepMode, std::errc::operation_not_permitted},
+        {"no modes at all", WriteFault::kKeepMode, std::errc::function_not_supported},
+    };
+    const mode_t umaskBefore = umask(022);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteEarlierReport(reportPath);
+        FaultySteps steps({.fault = WriteFault{c.step, 0, std::make_error_code(c.error)}});
+        EXPECT_EQ(WriteReport(reportPath, report, steps), "");
+        ExpectOnly(reportPath, reportBytes);
+        // The mode is still kept where only the owner could not be.
+        EXPECT_EQ(StatOf(reportPath).st_mode & 07777,
+                  c.step == WriteFault::kKeepOwner ? 0600u : 0644u);
+    }
+    umask(umaskBefore);
+}
+
+TEST_F(ReportFileTest, FolderThatCannotBeFlushedAfterTheRenameIsAWarningWithTheNewReport) {
+    WriteEarlierReport(reportPath);
+    FaultySteps steps({.fault = WriteFault{WriteFault::kFlushFolder, 0,
+                                           std::make_error_code(std::errc::io_error)}});
+    EXPECT_EQ(WriteReport(reportPath, report, steps),
+              "レポートファイル「" + reportPath.string() +
+                  "」は書き込みましたが、フォルダーをディスクに書き出せませんでした："
+                  "読み書きの途中でエラーが起きました（Input/output error）");
+    ExpectOnly(reportPath, reportBytes);
+}
+
+TEST_F(ReportFileTest, UnnamedFileThatCannotBeNamedIsWrittenAgainUnderAName) {
+    WriteEarlierReport(reportPath);
+    std::vector<std::string> beforeRename;
+    FaultySteps steps(
+        {.namingRefused = true, .beforeRename = [&] { beforeRename = FolderEntries(folder); }});
+    EXPECT_EQ(WriteReport(reportPath, report, steps), "");
+    ExpectOnly(reportPath, reportBytes);
+    EXPECT_EQ(StatOf(reportPath).st_mode & 07777, 0600u);
+    ASSERT_EQ(beforeRename.size(), 2u) << "the named temporary beside the report";
 }
 
 TEST_F(ReportFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
@@ -278,13 +367,17 @@ TEST_F(ReportFileTest, SignalDuringTheWriteLeavesTheEarlierReportAndNoTemporaryF
     };
     // A named temporary cannot outlive SIGKILL's kind of end; an unnamed one has no name to leave.
     const Case kCases[] = {
-        {SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}, {SIGTERM, false}, {SIGKILL, false},
+        {SIGINT, true},  {SIGTERM, true}, {SIGHUP, true},   {SIGQUIT, true},  {SIGUSR1, true},
+        {SIGALRM, true}, {SIGXCPU, true}, {SIGTERM, false}, {SIGKILL, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.named ? ", named temporary" : ""));
         WriteEarlierReport(reportPath);
         Child child([&](int out) {
             DefaultSignalActions();
+            // SIGQUIT and SIGXCPU dump a core, which is not needed.
+            const rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             FaultySteps steps({.withoutUnnamedFiles = c.named, .afterFirstPiece = [out] {
                                    if (write(out, "p", 1) != 1) _exit(3);
                                    for (;;) pause();
@@ -299,6 +392,72 @@ TEST_F(ReportFileTest, SignalDuringTheWriteLeavesTheEarlierReportAndNoTemporaryF
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
         ExpectEarlierReportThenNextWriteWorks(reportPath);
     }
+}
+
+// Pauses the write in a child process at one of its steps, telling the parent by a byte.
+std::function<void()> PauseTelling(int out) {
+    return [out] {
+        if (write(out, "p", 1) != 1) _exit(3);
+        for (;;) pause();
+    };
+}
+
+TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveOneIsKept) {
+    struct Case {
+        const char* name;
+        bool named;
+        bool pauseBeforeRename;  // else in the first piece
+    };
+    const Case kCases[] = {
+        {"killed between naming the unnamed file and the rename", false, true},
+        {"killed while writing a named temporary", true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteEarlierReport(reportPath);
+        Child child([&](int out) {
+            StepFaults faults{.withoutUnnamedFiles = c.named};
+            (c.pauseBeforeRename ? faults.beforeRename : faults.afterFirstPiece) =
+                PauseTelling(out);
+            FaultySteps steps(std::move(faults));
+            WriteReport(reportPath, report, steps);
+        });
+        ASSERT_EQ(child.Read(1), "p") << "the write did not pause";
+        ASSERT_EQ(FolderEntries(folder).size(), 2u);
+        // The paused run is alive: its temporary stays through a write of another run.
+        EXPECT_EQ(WriteReport(reportPath, report), "");
+        EXPECT_EQ(FolderEntries(folder).size(), 2u);
+        kill(child.Pid(), SIGKILL);
+        child.Wait();
+        EXPECT_EQ(FolderEntries(folder).size(), 2u) << "SIGKILL left the temporary";
+        EXPECT_EQ(WriteReport(reportPath, report), "");
+        ExpectOnly(reportPath, reportBytes);
+    }
+}
+
+TEST_F(ReportFileTest, OnlyTheTemporariesOfEndedRunsAreRemoved) {
+    const fs::path outside = temp.Path() / "outside.txt";
+    WriteFileBytes(outside, "a file elsewhere");
+    // Every one is kept: a link, a name of another form, an empty file, a folder.
+    const std::vector<std::string> kept = {
+        ".hc-00000000000000DD.tmp",  // upper-case digits, which no temporary has
+        ".hc-00000000000000aa.tmp",  // a link to a file elsewhere
+        ".hc-00000000000000bb.tmp",  // empty, as a live run's named temporary before its lock
+        ".hc-00000000000000cc.tmp",  // a folder
+        ".hc-0000000000000ee.tmp",   // fifteen digits
+        "check.txt",
+        "notes.tmp",
+    };
+    WriteFileBytes(folder / kept[0], "bytes");
+    fs::create_symlink(outside, folder / kept[1]);
+    WriteFileBytes(folder / kept[2], "");
+    fs::create_directory(folder / kept[3]);
+    WriteFileBytes(folder / kept[4], "bytes");
+    WriteFileBytes(folder / "notes.tmp", "bytes");
+    WriteFileBytes(folder / ".hc-0123456789abcdef.tmp", "what a killed run left");
+    EXPECT_EQ(WriteReport(reportPath, report), "");
+    EXPECT_EQ(FolderEntries(folder), kept);
+    EXPECT_EQ(ReadFileBytes(outside), "a file elsewhere");
 }
 
 }  // namespace

@@ -177,6 +177,18 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     }
 }
 
+// Once check.txt is in place the run has succeeded: the window has no place for the warning.
+TEST_F(RunCheckFaultTest, FolderThatCannotBeFlushedAfterTheRenameStillShowsTheNewReport) {
+    FaultySteps steps({.fault = WriteFault{WriteFault::kFlushFolder, 0,
+                                           std::make_error_code(std::errc::io_error)}});
+    FakeHost host(programFolder);
+    ReportText report;
+    EXPECT_TRUE(RunCheck(scenario, host, report, host.FailureBox(), steps));
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_EQ(host.viewerStarts, std::vector<fs::path>{reportPath});
+    EXPECT_EQ(ReadFileBytes(reportPath), kCleanReport);
+}
+
 TEST_F(RunCheckFaultTest, ReportThatIsALinkIsReplacedAndWhereItLeadsIsLeftAlone) {
     SKIP_ON_WINDOWS(kNoSymbolicLinks);
     const fs::path elsewhere = temp.Path() / "elsewhere.txt";

@@ -1,0 +1,4 @@
+// The phrases of system errors in the words of Windows.
+#include "scenario/os_error_platform.h"
+
+extern const char kReadOnlyFileSystemPhrase[] = "読み取り専用のドライブです";
