@@ -2,9 +2,9 @@
 // reports, collected while the report is built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -30,7 +30,16 @@ public:
     // In blocks rather than one array, which would be copied as it grows and hold up to twice
     // the findings' size: a report's findings can be millions.
     using List = std::deque<LocatedFinding>;
-    using Range = std::ranges::subrange<List::const_iterator>;
+    // The findings of one section: a plain pair of iterators, which every compiler's library
+    // takes (clang 14's concepts refuse std::ranges::subrange over libstdc++ 12's deque).
+    struct Range {
+        List::const_iterator first;
+        List::const_iterator last;
+        List::const_iterator begin() const { return first; }
+        List::const_iterator end() const { return last; }
+        std::size_t size() const { return static_cast<std::size_t>(last - first); }
+        bool empty() const { return first == last; }
+    };
 
     // No findings, of an empty text.
     LocatedFindings();
