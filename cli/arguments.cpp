@@ -134,12 +134,13 @@ CommandLine::CommandLine()
                                   "レポートを REPORT に check.txt と同じ Shift_JIS "
                                   "のバイト列で書きます（- なら標準出力へ）")
                        ->option_text("REPORT");
-    formatOption = app.add_option("--format", format,
-                                  "標準出力に書く形式：text（レポート、既定）、json（指摘とその行の "
-                                  "JSON）、gnu（エディタが読む「SCENARIO:行: 指摘」の行）、tagjump"
-                                  "（サクラエディタや秀丸エディタのタグジャンプが読む「フルパス(行): "
-                                  "指摘」の行）")
-                       ->option_text("FORMAT");
+    formatOption =
+        app.add_option("--format", format,
+                       "標準出力に書く形式：text（レポート、既定）、json（指摘とその行の "
+                       "JSON）、gnu（エディタが読む「SCENARIO:行: 指摘」の行）、tagjump"
+                       "（サクラエディタや秀丸エディタのタグジャンプが読む「フルパス(行): "
+                       "指摘」の行）")
+            ->option_text("FORMAT");
     encodingOption = app.add_option("--encoding", encoding,
                                     "--format gnu と tagjump の出力の文字コード：cp932（tagjump "
                                     "の既定）か utf-8（gnu の既定）")
@@ -160,8 +161,7 @@ Options CommandLine::Read(int argc, char** argv) {
     options.scenario = ArgumentPath(scenario);
     if (reportOption->count() != 0) options.report = ArgumentPath(report);
     if (formatOption->count() != 0) options.format = Named(kFormatNames, "--format", format);
-    const bool editorLines =
-        options.format == Format::kGnu || options.format == Format::kTagJump;
+    const bool editorLines = options.format == Format::kGnu || options.format == Format::kTagJump;
     if (encodingOption->count() != 0) {
         options.encoding = Named(kEncodingNames, "--encoding", encoding);
         if (!editorLines) {

@@ -116,10 +116,9 @@ int RunLocated(const Options& options, FailurePath& failure) {
         WriteFindingsJson(shown, located, [](std::string_view piece) { WriteOutput(piece); });
     } else {
         // Each piece is whole lines, so it is encoded alone; CP932 goes out as its bytes.
-        WriteFindingsEditorLines(EditorLinesOf(options.format), shown, located,
-                                 [&](std::string_view piece) {
-                                     WriteOutput(Encoded(piece, options.encoding));
-                                 });
+        WriteFindingsEditorLines(
+            EditorLinesOf(options.format), shown, located,
+            [&](std::string_view piece) { WriteOutput(Encoded(piece, options.encoding)); });
     }
     return located.HasFindings() ? kFindings : kNoFinding;
 }

@@ -47,7 +47,7 @@ std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t l
 
 // The two kinds of editor lines, which write a finding's place differently.
 enum class EditorLines {
-    kGnu,      // "SCENARIO:LINE: ", as VS Code, Vim and Emacs read them
+    kGnu,  // "SCENARIO:LINE: ", as VS Code, Vim and Emacs read them
     kTagJump,  // "FULLPATH(LINE): ", as the tag jump of サクラエディタ and 秀丸エディタ reads them
 };
 
