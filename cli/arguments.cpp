@@ -2,6 +2,7 @@
 #include "cli/arguments.h"
 
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,31 @@ std::string Joined(const std::vector<std::string>& texts) {
     return joined;
 }
 
+// CLI11's help with its left column padded to the columns a terminal shows rather than to bytes,
+// so that a line with a Japanese label ("必須", two columns a character, three bytes) has its
+// description where the others have theirs.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        std::string line = "  " + make_option_name(option, positional) + make_option_opts(option);
+        const std::size_t column = get_column_width();
+        const std::size_t width = ShownWidth(line);
+        line += width < column ? std::string(column - width, ' ') : "\n" + std::string(column, ' ');
+        return line + make_option_desc(option) + "\n";
+    }
+
+private:
+    // An ASCII character takes one column, any other two, as the labels and names here do.
+    static std::size_t ShownWidth(std::string_view text) {
+        std::size_t width = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte & 0xC0) != 0x80) width += byte < 0x80 ? 1 : 2;
+        }
+        return width;
+    }
+};
+
 // The usage error as the failure message of CLI11 shows it: the heading, the error, the hint.
 std::string UsageFailure(const CLI::App* app, const CLI::Error& error) {
     return "使い方が正しくありません：" + EscapeUnprintable(UsageErrorText(*app, error)) +
@@ -121,6 +147,7 @@ CommandLine::CommandLine()
           "horomine-check") {
     // "/" starts a path, never an option, on Windows as well.
     app.allow_windows_style_options(false);
+    app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->label("Usage", "使い方");
     app.get_formatter()->label("OPTIONS", "オプション");
     app.get_formatter()->label("Positionals", "引数");
