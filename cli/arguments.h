@@ -8,9 +8,16 @@
 
 // How the run's outcome is shown on standard output.
 enum class Format {
-    kText,  // the report itself
-    kJson,  // one JSON document of the findings and their lines
-    kGnu,   // a line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", as editors read them
+    kText,     // the report itself
+    kJson,     // one JSON document of the findings and their lines
+    kGnu,      // a line per finding, "SCENARIO:LINE: [N] TITLE: ENTRY", as editors read them
+    kTagJump,  // a line per finding, "FULLPATH(LINE): [N] TITLE: ENTRY", for a tag jump
+};
+
+// The encoding of the editor lines (gnu and tagjump) on standard output and standard error.
+enum class Encoding {
+    kUtf8,
+    kCp932,
 };
 
 // What one command line asks for.
@@ -19,6 +26,9 @@ struct Options {
     // -o REPORT: check.txt's bytes into REPORT, where "-" is standard output.
     std::optional<std::filesystem::path> report;
     Format format = Format::kText;
+    // --encoding, or the format's own: CP932 for tagjump, whose editors read Shift_JIS, UTF-8
+    // for the others.
+    Encoding encoding = Encoding::kUtf8;
     // --baseline FILE, only with a located format.
     std::optional<std::filesystem::path> baseline;
 };
@@ -42,8 +52,16 @@ private:
     CLI::App app;
     std::string scenario;
     std::string report;
-    Format format = Format::kText;
+    std::string format;
+    std::string encoding;
     std::string baseline;
     CLI::Option* reportOption = nullptr;
+    CLI::Option* formatOption = nullptr;
+    CLI::Option* encodingOption = nullptr;
     CLI::Option* baselineOption = nullptr;
 };
+
+// What a wrong use of the options is, in Japanese, without the usage's heading: the error of our
+// own checks as it is, and CLI11's errors by their kind, naming the option or the arguments
+// concerned from app.
+std::string UsageErrorText(const CLI::App& app, const CLI::Error& error);

@@ -87,7 +87,7 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
             if (descriptor == kStandardOutput && standardOutputTaken) {
                 throw CheckError("レポートファイル「" + PathText(path) +
                                  "」は標準出力と同じファイルなので使えません（標準出力には "
-                                 "--format json や gnu の出力が書かれます）。");
+                                 "--format json、gnu、tagjump の出力が書かれます）。");
             }
             destination.descriptor = descriptor;
             return destination;

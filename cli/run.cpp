@@ -3,9 +3,11 @@
 
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "checks/check_order.h"
 #include "cli/destination.h"
@@ -14,6 +16,7 @@
 #include "output/located_findings.h"
 #include "output/run_check.h"
 #include "scenario/check_error.h"
+#include "scenario/cp932_table_encoder.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/text.h"
 
@@ -58,6 +61,28 @@ bool CheckScenario(const std::filesystem::path& scenarioPath,
     return text.hasEntryLines;
 }
 
+EditorLines EditorLinesOf(Format format) {
+    switch (format) {
+        case Format::kGnu:
+            return EditorLines::kGnu;
+        case Format::kTagJump:
+            return EditorLines::kTagJump;
+        case Format::kText:
+        case Format::kJson:
+            break;
+    }
+    throw std::logic_error("a format without editor lines");
+}
+
+// Editor lines in their encoding. In CP932 a character it cannot hold is written as "?": only a
+// path (or a system's words in a failure) can hold one, since the findings' texts were read from
+// CP932.
+std::string Encoded(std::string_view lines, Encoding encoding) {
+    if (encoding == Encoding::kUtf8) return std::string(lines);
+    std::vector<UnencodableCharacter> unencodable;
+    return EncodeCp932ByTable(lines, unencodable);
+}
+
 int RunText(const Options& options) {
     ReportText text;
     return CheckScenario(options.scenario, FindDestination(options.report, options.scenario, false),
@@ -72,7 +97,11 @@ int RunLocated(const Options& options, FailurePath& failure) {
     // Before the scenario: a baseline that cannot be read fails the run as any run fails.
     std::optional<Baseline> baseline;
     if (options.baseline) baseline = ReadBaseline(*options.baseline);
-    failure.ShowInFormat(options.format, options.scenario);
+    // A tag jump opens the file from the editor's folder, not the one the tool ran in.
+    const std::filesystem::path shown = options.format == Format::kTagJump
+                                            ? std::filesystem::absolute(options.scenario)
+                                            : options.scenario;
+    failure.ShowInFormat(options.format, shown, options.encoding);
     std::optional<Destination> destination;
     if (options.report) destination = FindDestination(options.report, options.scenario, true);
     // The findings are places in the report's text, which is all that is kept of the run; the
@@ -83,20 +112,24 @@ int RunLocated(const Options& options, FailurePath& failure) {
     CheckScenario(options.scenario, destination, text);
     if (baseline) located = LeaveOutBaseline(located, *baseline);
     failure.ShowAsMessage();
-    const OutputPieces write = [](std::string_view piece) { WriteOutput(piece); };
     if (options.format == Format::kJson) {
-        WriteFindingsJson(options.scenario, located, write);
+        WriteFindingsJson(shown, located, [](std::string_view piece) { WriteOutput(piece); });
     } else {
-        WriteFindingsGnuLines(options.scenario, located, write);
+        // Each piece is whole lines, so it is encoded alone; CP932 goes out as its bytes.
+        WriteFindingsEditorLines(
+            EditorLinesOf(options.format), shown, located,
+            [&](std::string_view piece) { WriteOutput(Encoded(piece, options.encoding)); });
     }
     return located.HasFindings() ? kFindings : kNoFinding;
 }
 
 }  // namespace
 
-void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& scenarioPath) {
+void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& scenarioPath,
+                               Encoding shownEncoding) {
     format = shownFormat;
     scenario = scenarioPath;
+    encoding = shownEncoding;
 }
 
 void FailurePath::ShowAsMessage() { format = Format::kText; }
@@ -116,10 +149,12 @@ int FailurePath::Show(const std::exception& error) const {
                 ShowMessage(*unwritten);
             }
             break;
-        case Format::kGnu: {
-            std::string line = FailureGnuLine(scenario, DescribeRunFailure(error));
+        case Format::kGnu:
+        case Format::kTagJump: {
+            std::string line =
+                FailureEditorLine(EditorLinesOf(format), scenario, DescribeRunFailure(error));
             line.pop_back();  // its line feed, which is no byte to escape
-            std::cerr << EscapeUnprintable(line) << '\n';
+            std::cerr << Encoded(EscapeUnprintable(line), encoding) << '\n';
             break;
         }
     }

@@ -11,8 +11,9 @@
 // shows (a JSON document on standard output, an editor line on standard error).
 class FailurePath {
 public:
-    // Failures from now on are the check's of scenario, shown in format, until ShowAsMessage.
-    void ShowInFormat(Format format, const std::filesystem::path& scenario);
+    // Failures from now on are the check's of scenario (as the format's output names it), shown
+    // in format and, for editor lines, in encoding, until ShowAsMessage.
+    void ShowInFormat(Format format, const std::filesystem::path& scenario, Encoding encoding);
     // Failures from now on get the failure message.
     void ShowAsMessage();
     // Failures from now on are shown by the exit status alone, as where standard error is the
@@ -24,6 +25,7 @@ public:
 private:
     Format format = Format::kText;
     std::filesystem::path scenario;
+    Encoding encoding = Encoding::kUtf8;
     bool shown = true;
 };
 

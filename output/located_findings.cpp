@@ -69,6 +69,18 @@ std::string Whole(const std::function<void(const OutputPieces&)>& writeAll) {
     return whole;
 }
 
+// Where an editor line points: "NAME:LINE:" or "NAME(LINE):", and "NAME:" without a line.
+std::string EditorPlace(EditorLines kind, std::string_view name,
+                        std::optional<std::uint64_t> line) {
+    std::string place(name);
+    if (line) {
+        const std::string number = std::to_string(*line);
+        place += kind == EditorLines::kGnu ? ":" + number : "(" + number + ")";
+    }
+    place += ':';
+    return place;
+}
+
 }  // namespace
 
 RunFailure DescribeRunFailure(const std::exception& error) {
@@ -141,31 +153,30 @@ std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t l
     return description;
 }
 
-void WriteFindingsGnuLines(const std::filesystem::path& scenario, const LocatedFindings& findings,
-                           const OutputPieces& write) {
+void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
+                              const LocatedFindings& findings, const OutputPieces& write) {
     const std::string name = PathText(scenario);
     PieceWriter out(write);
     for (const LocatedFinding& finding : findings.All()) {
-        out.Put(name + ":" + std::to_string(finding.line) + ": ");
+        out.Put(EditorPlace(kind, name, finding.line) + " ");
         out.Put(FindingMessage(finding.section, findings.Text(finding)));
         out.Put("\n");
     }
     out.Flush();
 }
 
-std::string FindingsGnuLines(const std::filesystem::path& scenario,
-                             const LocatedFindings& findings) {
-    return Whole(
-        [&](const OutputPieces& write) { WriteFindingsGnuLines(scenario, findings, write); });
+std::string FindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
+                                const LocatedFindings& findings) {
+    return Whole([&](const OutputPieces& write) {
+        WriteFindingsEditorLines(kind, scenario, findings, write);
+    });
 }
 
-std::string FailureGnuLine(const std::filesystem::path& scenario, const RunFailure& failure) {
-    std::string line = PathText(scenario) + ":";
+std::string FailureEditorLine(EditorLines kind, const std::filesystem::path& scenario,
+                              const RunFailure& failure) {
     std::string_view description = failure.message;
-    if (failure.line) {
-        line += std::to_string(*failure.line) + ":";
-        description = WithoutLinePrefix(description, *failure.line);
-    }
+    if (failure.line) description = WithoutLinePrefix(description, *failure.line);
+    std::string line = EditorPlace(kind, PathText(scenario), failure.line);
     line += " エラー: ";
     line += description;
     line += '\n';

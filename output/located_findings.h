@@ -45,13 +45,23 @@ std::string FindingMessage(int section, std::string_view text);
 // A failure's description without its own "12行目：", for the formats that show the line apart.
 std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line);
 
-// One line per finding, "SCENARIO:LINE: " and its FindingMessage, each ending in a line feed;
-// handed to write in pieces as WriteFindingsJson does.
-void WriteFindingsGnuLines(const std::filesystem::path& scenario, const LocatedFindings& findings,
-                           const OutputPieces& write);
+// The two kinds of editor lines, which write a finding's place differently.
+enum class EditorLines {
+    kGnu,  // "SCENARIO:LINE: ", as VS Code, Vim and Emacs read them
+    kTagJump,  // "FULLPATH(LINE): ", as the tag jump of サクラエディタ and 秀丸エディタ reads them
+};
+
+// One line per finding, its place and its FindingMessage, each ending in a line feed; handed to
+// write in pieces as WriteFindingsJson does, each piece whole lines. The scenario is shown as
+// failure messages show paths (PathText), as the caller gives it: its absolute path for a tag
+// jump. UTF-8, to be encoded at the edge.
+void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
+                              const LocatedFindings& findings, const OutputPieces& write);
 // The same lines whole.
-std::string FindingsGnuLines(const std::filesystem::path& scenario,
-                             const LocatedFindings& findings);
-// "SCENARIO:LINE: エラー: DESCRIPTION", or without "LINE:" when no line is concerned, ending in a
-// line feed. The description leaves out its own "12行目：", which LINE already says.
-std::string FailureGnuLine(const std::filesystem::path& scenario, const RunFailure& failure);
+std::string FindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
+                                const LocatedFindings& findings);
+// The line of a failure: "SCENARIO:LINE: エラー: DESCRIPTION" or "FULLPATH(LINE): エラー:
+// DESCRIPTION", without the line's part ("LINE:", "(LINE)") where no line is concerned, ending in
+// a line feed. The description leaves out its own "12行目：", which LINE already says.
+std::string FailureEditorLine(EditorLines kind, const std::filesystem::path& scenario,
+                              const RunFailure& failure);

@@ -203,6 +203,85 @@ if(NOT status STREQUAL "clean" OR NOT first EQUAL 0)
     message(SEND_ERROR "baseline-all: status ${status}, ${first} findings in section 1")
 endif()
 
+# Tag jump lines name the scenario by its absolute path, in CP932 unless told otherwise; their
+# golden files hold "@SCENARIO@" for it.
+if(WINDOWS)
+    string(REPLACE "/" "\\" work_shown "Z:${WORK_DIR}")
+    set(separator "\\")
+else()
+    set(work_shown "${WORK_DIR}")
+    set(separator "/")
+endif()
+# The text of the golden file with scenario's absolute path for @SCENARIO@, its line ends as a
+# text stream writes them where stream_text is set.
+function(expected_tagjump golden scenario stream_text out)
+    file(READ "${DATA_DIR}/${golden}" text)
+    string(REPLACE "@SCENARIO@" "${work_shown}${separator}${scenario}" text "${text}")
+    if(WINDOWS AND stream_text)
+        string(REPLACE "\n" "\r\n" text "${text}")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+# The gnu golden file of scenario as tag jump lines in UTF-8: the same messages at the same lines.
+function(gnu_as_tagjump golden scenario out)
+    file(READ "${DATA_DIR}/${golden}" text)
+    string(REPLACE "." "\\." pattern "${scenario}")
+    string(REGEX REPLACE "(^|\n)${pattern}:([0-9]+):" "\\1@SCENARIO@(\\2):" text "${text}")
+    string(REPLACE "@SCENARIO@" "${work_shown}${separator}${scenario}" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+run_tool(findings-tagjump 1 --format tagjump findings.snr)
+expected_tagjump(findings.expected.tagjump findings.snr FALSE expected)
+file(WRITE "${WORK_DIR}/findings-tagjump.expected" "${expected}")
+expect_same_bytes(findings-tagjump "${WORK_DIR}/findings-tagjump.out"
+    "${WORK_DIR}/findings-tagjump.expected")
+expect_empty(findings-tagjump "${WORK_DIR}/findings-tagjump.err")
+run_tool(findings-tagjump-utf8 1 --format tagjump --encoding utf-8 findings.snr)
+gnu_as_tagjump(findings.expected.gnu findings.snr expected)
+file(WRITE "${WORK_DIR}/findings-tagjump-utf8.expected" "${expected}")
+expect_same_bytes(findings-tagjump-utf8 "${WORK_DIR}/findings-tagjump-utf8.out"
+    "${WORK_DIR}/findings-tagjump-utf8.expected")
+# gnu in CP932: the bytes of tag jump's golden file with the places gnu writes.
+run_tool(findings-gnu-cp932 1 --format gnu --encoding cp932 findings.snr)
+file(READ "${DATA_DIR}/findings.expected.tagjump" expected)
+string(REGEX REPLACE "(^|\n)@SCENARIO@\\(([0-9]+)\\):" "\\1findings.snr:\\2:" expected "${expected}")
+file(WRITE "${WORK_DIR}/findings-gnu-cp932.expected" "${expected}")
+expect_same_bytes(findings-gnu-cp932 "${WORK_DIR}/findings-gnu-cp932.out"
+    "${WORK_DIR}/findings-gnu-cp932.expected")
+
+# A failure on standard error in the format's encoding, nothing on standard output.
+run_tool(short-castle-line-tagjump 2 --format tagjump short-castle-line.snr)
+expected_tagjump(short-castle-line-tagjump.expected.err short-castle-line.snr TRUE expected)
+file(WRITE "${WORK_DIR}/short-castle-line-tagjump.expected" "${expected}")
+expect_same_bytes(short-castle-line-tagjump "${WORK_DIR}/short-castle-line-tagjump.err"
+    "${WORK_DIR}/short-castle-line-tagjump.expected")
+expect_empty(short-castle-line-tagjump "${WORK_DIR}/short-castle-line-tagjump.out")
+
+# The baseline leaves out the earlier findings as in gnu.
+run_tool(baseline-tagjump 1 --format tagjump --encoding utf-8 --baseline baseline.json
+    findings-moved.snr)
+gnu_as_tagjump(findings-moved.expected.gnu findings-moved.snr expected)
+file(WRITE "${WORK_DIR}/baseline-tagjump.expected" "${expected}")
+expect_same_bytes(baseline-tagjump "${WORK_DIR}/baseline-tagjump.out"
+    "${WORK_DIR}/baseline-tagjump.expected")
+
+# A character of the path that CP932 cannot hold is "?" in the CP932 line, and itself in UTF-8.
+configure_file("${DATA_DIR}/findings-moved.snr" "${WORK_DIR}/café.snr" COPYONLY)
+run_tool(unencodable-path 1 --format tagjump --baseline baseline.json café.snr)
+file(READ "${WORK_DIR}/unencodable-path.out" shown)
+string(FIND "${shown}" "${work_shown}${separator}caf?.snr(11): [1] " at)
+if(NOT at EQUAL 0)
+    message(SEND_ERROR "unencodable-path: unexpected line '${shown}'")
+endif()
+run_tool(unencodable-path-utf8 1 --format tagjump --encoding utf-8 --baseline baseline.json
+    café.snr)
+file(READ "${WORK_DIR}/unencodable-path-utf8.out" shown)
+string(FIND "${shown}" "${work_shown}${separator}café.snr(11): [1] " at)
+if(NOT at EQUAL 0)
+    message(SEND_ERROR "unencodable-path-utf8: unexpected line '${shown}'")
+endif()
+
 # A baseline that is no such document, or no file at all, fails the run in both located formats:
 # the failure message on standard error, nothing on standard output.
 file(WRITE "${WORK_DIR}/baseline-not-json.json" "{\n")
@@ -222,21 +301,40 @@ foreach(format json gnu)
     expect_empty(baseline-missing-${format} "${WORK_DIR}/baseline-missing-${format}.out")
 endforeach()
 
-# --baseline without a located format is a usage error, nothing on standard output.
-run_tool(baseline-with-text 2 --baseline baseline.json findings.snr)
-expect_empty(baseline-with-text "${WORK_DIR}/baseline-with-text.out")
-
-# --format takes its three names alone: not another case, nor a format's number.
+# A wrong use: status 2, its Japanese message on standard error, nothing on standard output.
+function(expect_usage_error name message)
+    run_tool(${name} 2 ${ARGN})
+    expect_text(${name} "${WORK_DIR}/${name}.err"
+        "使い方が正しくありません：${message}\n使い方は horomine-check --help で表示できます。\n")
+    expect_empty(${name} "${WORK_DIR}/${name}.out")
+endfunction()
+expect_usage_error(no-argument "SCENARIO を指定してください。")
+expect_usage_error(unknown-option "次の引数は使えません：--frobnicate"
+    --frobnicate "${DATA_DIR}/clean.snr")
+expect_usage_error(two-scenarios "次の引数は使えません：b.snr" a.snr b.snr)
+expect_usage_error(missing-value "--output の値がありません。" findings.snr -o)
+expect_usage_error(output-twice "--output は一度だけ指定できます。" -o a.txt -o b.txt findings.snr)
+expect_usage_error(baseline-with-text "--baseline は --format json、gnu、tagjump のどれかと使います。"
+    --baseline baseline.json findings.snr)
+expect_usage_error(located-on-stdout
+    "--format tagjump の出力が標準出力に書かれるので、-o - は使えません。"
+    --format tagjump -o - findings.snr)
+# --format and --encoding take their names alone: not another case, nor a number.
 foreach(value xml JSON 0)
-    run_tool(format-${value} 2 --format ${value} findings.snr)
-    expect_text(format-${value} "${WORK_DIR}/format-${value}.err"
-        "使い方が正しくありません：--format: ${value} not in {text,json,gnu}\n使い方は horomine-check --help で表示できます。\n")
-    expect_empty(format-${value} "${WORK_DIR}/format-${value}.out")
+    expect_usage_error(format-${value}
+        "--format に「${value}」は使えません（text、json、gnu、tagjump のどれかです）。"
+        --format ${value} findings.snr)
+endforeach()
+expect_usage_error(encoding-unknown "--encoding に「sjis」は使えません（cp932、utf-8 のどれかです）。"
+    --format tagjump --encoding sjis findings.snr)
+# --encoding is only for the editor lines: JSON is always UTF-8, the report always its own bytes.
+foreach(format text json)
+    expect_usage_error(encoding-with-${format}
+        "--encoding は --format gnu か --format tagjump と使います。"
+        --format ${format} --encoding utf-8 findings.snr)
 endforeach()
 
-# Usage: a missing scenario argument and an unknown option are status 2; --help and --version 0.
-run_tool(no-argument 2)
-run_tool(unknown-option 2 --frobnicate "${DATA_DIR}/clean.snr")
+# Usage: --help and --version 0.
 run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
 run_tool(help 0 --help)
 file(READ "${DATA_DIR}/help.expected.out" help)

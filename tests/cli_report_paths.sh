@@ -152,7 +152,7 @@ creates name-that-is-no-text '' '-o "$odd" scenario.snr' "$odd scenario.snr" "$o
 # A located format's output on standard output, and the report named as that same file: refused,
 # so that standard output holds the JSON document alone.
 begin json-report-is-stdout ''
-refused="レポートファイル「/dev/stdout」は標準出力と同じファイルなので使えません（標準出力には --format json や gnu の出力が書かれます）。"
+refused="レポートファイル「/dev/stdout」は標準出力と同じファイルなので使えません（標準出力には --format json、gnu、tagjump の出力が書かれます）。"
 run 2 "" "out.json scenario.snr" "\"\$tool\" --format json -o /dev/stdout scenario.snr > out.json"
 printf '{\n  "scenario": "scenario.snr",\n  "status": "failed",\n  "failure": {\n    "message": "%s",\n    "line": null\n  }\n}\n' \
     "$refused" > "$work/$name.json"

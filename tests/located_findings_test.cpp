@@ -237,14 +237,22 @@ TEST(LocatedFindingsTest, JsonWrittenInPiecesIsTheLibrarysWholeDocumentByteForBy
     }
 }
 
-TEST(LocatedFindingsTest, GnuLinesNameTheScenarioLineSectionAndTitle) {
-    EXPECT_EQ(FindingsGnuLines("dir/a.snr", SmallModel()),
+TEST(LocatedFindingsTest, EditorLinesNameTheScenarioLineSectionAndTitle) {
+    EXPECT_EQ(FindingsEditorLines(EditorLines::kGnu, "dir/a.snr", SmallModel()),
               "dir/a.snr:12: [1] 城がない大名: D01 甲\"家\"\n"
               "dir/a.snr:14: [1] 城がない大名: D02 乙家\\\n"
               "dir/a.snr:40: [8] 経路グループが接続されていない内容: 城S01 一之城　の属する経路グ"
               "ループと城S09 九之城　の属する経路グループが接続していません。\n"
               "dir/a.snr:3: [20] BGM の重複設定: BGM設定が2回設定されています\n");
-    EXPECT_EQ(FindingsGnuLines("a.snr", LocatedFindings()), "");
+    EXPECT_EQ(FindingsEditorLines(EditorLines::kTagJump, "/dir/a b.snr", SmallModel()),
+              "/dir/a b.snr(12): [1] 城がない大名: D01 甲\"家\"\n"
+              "/dir/a b.snr(14): [1] 城がない大名: D02 乙家\\\n"
+              "/dir/a b.snr(40): [8] 経路グループが接続されていない内容: 城S01 一之城　の属する経"
+              "路グループと城S09 九之城　の属する経路グループが接続していません。\n"
+              "/dir/a b.snr(3): [20] BGM の重複設定: BGM設定が2回設定されています\n");
+    for (EditorLines kind : {EditorLines::kGnu, EditorLines::kTagJump}) {
+        EXPECT_EQ(FindingsEditorLines(kind, "a.snr", LocatedFindings()), "");
+    }
 }
 
 TEST(LocatedFindingsTest, FailuresInBothFormats) {
@@ -253,6 +261,7 @@ TEST(LocatedFindingsTest, FailuresInBothFormats) {
         std::exception_ptr error;
         const char* json;
         const char* gnu;
+        const char* tagJump;
     };
     const Case kCases[] = {
         {"a line too short",
@@ -266,7 +275,8 @@ TEST(LocatedFindingsTest, FailuresInBothFormats) {
   }
 }
 )",
-         "a.snr:3: エラー: 城（Shiro）の行にはフィールドが20個必要ですが、3個しかありません。\n"},
+         "a.snr:3: エラー: 城（Shiro）の行にはフィールドが20個必要ですが、3個しかありません。\n",
+         "a.snr(3): エラー: 城（Shiro）の行にはフィールドが20個必要ですが、3個しかありません。\n"},
         {"no line concerned", std::make_exception_ptr(CheckError(std::string(kNoDaimyouLine))),
          R"({
   "scenario": "a.snr",
@@ -277,6 +287,7 @@ TEST(LocatedFindingsTest, FailuresInBothFormats) {
   }
 }
 )",
+         "a.snr: エラー: シナリオに大名（Daimyou）の行が一つもありません。\n",
          "a.snr: エラー: シナリオに大名（Daimyou）の行が一つもありません。\n"},
         {"not a CheckError", std::make_exception_ptr(std::bad_alloc()),
          R"({
@@ -288,14 +299,15 @@ TEST(LocatedFindingsTest, FailuresInBothFormats) {
   }
 }
 )",
-         "a.snr: エラー: メモリが足りません。\n"},
+         "a.snr: エラー: メモリが足りません。\n", "a.snr: エラー: メモリが足りません。\n"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.error);
         const RunFailure failure = RunFailureOf(c.error);
         EXPECT_EQ(FailureJson("a.snr", failure), c.json);
-        EXPECT_EQ(FailureGnuLine("a.snr", failure), c.gnu);
+        EXPECT_EQ(FailureEditorLine(EditorLines::kGnu, "a.snr", failure), c.gnu);
+        EXPECT_EQ(FailureEditorLine(EditorLines::kTagJump, "a.snr", failure), c.tagJump);
     }
 }
 
@@ -308,7 +320,8 @@ TEST(LocatedFindingsTest, FailureAtALineKeepsItsTextAndLine) {
         EXPECT_EQ(error.LineNumber(), 12U);
     }
     // A description that does not start with its own line keeps all of its text.
-    EXPECT_EQ(FailureGnuLine("a.snr", {"何か", 12}), "a.snr:12: エラー: 何か\n");
+    EXPECT_EQ(FailureEditorLine(EditorLines::kGnu, "a.snr", {"何か", 12}),
+              "a.snr:12: エラー: 何か\n");
 }
 
 TEST(LocatedFindingsTest, ScenarioBytesThatAreNoTextLeaveAValidDocument) {
@@ -323,13 +336,15 @@ TEST(LocatedFindingsTest, ScenarioBytesThatAreNoTextLeaveAValidDocument) {
 }
 
 // A terminal would take U+009B as the start of a command, as it takes ESC.
-TEST(LocatedFindingsTest, ControlCharactersOfTheScenariosPathAreEscapedInBothFormats) {
+TEST(LocatedFindingsTest, ControlCharactersOfTheScenariosPathAreEscapedInEveryFormat) {
     const std::filesystem::path scenario(u8"dir/\u009B2J\u001B.snr");
     const std::string shown = "dir/\\xC2\\x9B2J\\x1B.snr";
     EXPECT_EQ(Json::parse(FindingsJson(scenario, SmallModel()))["scenario"], shown);
     EXPECT_EQ(Json::parse(FailureJson(scenario, {"何か", std::nullopt}))["scenario"], shown);
-    EXPECT_TRUE(FindingsGnuLines(scenario, SmallModel()).starts_with(shown + ":12: [1] "));
-    EXPECT_EQ(FailureGnuLine(scenario, {"何か", std::nullopt}), shown + ": エラー: 何か\n");
+    EXPECT_TRUE(FindingsEditorLines(EditorLines::kGnu, scenario, SmallModel())
+                    .starts_with(shown + ":12: [1] "));
+    EXPECT_EQ(FailureEditorLine(EditorLines::kTagJump, scenario, {"何か", std::nullopt}),
+              shown + ": エラー: 何か\n");
 }
 
 TEST(LocatedBaselineTest, ExcusesEachEarlierFindingOnce) {
