@@ -107,23 +107,32 @@ Form1::Form1(Win32Environment& environment, Win32Desktop& desktop)
                         this) == nullptr) {
         ThrowLastError("ウィンドウを作成できません");
     }
-    // Created in tab order, which the dialog keys follow; the label takes no focus.
-    txtPath = MakeControl(window, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kTxtPathId,
-                          WS_EX_CLIENTEDGE);
-    cmdBrowse = MakeControl(window, WC_BUTTONW, kBrowseCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                            kBrowseId);
-    cmdCheck = MakeControl(window, WC_BUTTONW, kCheckCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                           kCheckId);
-    cmdClose = MakeControl(window, WC_BUTTONW, kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                           kCloseId);
-    Label1 = MakeControl(window, WC_STATICW, kLabel1Caption, SS_LEFT | SS_NOPREFIX, kLabel1Id);
-    // A path may be as long as the system allows.
-    SendMessageW(txtPath, EM_SETLIMITTEXT, 0, 0);
-    // Drops on the box come to txtPath_OLEDragDrop instead of the box's own handling.
-    SetWindowSubclass(txtPath, PathBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    DragAcceptFiles(window, TRUE);
-    DragAcceptFiles(txtPath, TRUE);
-    LayOut(GetDpiForWindow(window));
+    try {
+        // Created in tab order, which the dialog keys follow; the label takes no focus.
+        txtPath = MakeControl(window, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kTxtPathId,
+                              WS_EX_CLIENTEDGE);
+        cmdBrowse =
+            MakeControl(window, WC_BUTTONW, kBrowseCaption, WS_TABSTOP | BS_PUSHBUTTON, kBrowseId);
+        cmdCheck =
+            MakeControl(window, WC_BUTTONW, kCheckCaption, WS_TABSTOP | BS_PUSHBUTTON, kCheckId);
+        cmdClose =
+            MakeControl(window, WC_BUTTONW, kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON, kCloseId);
+        Label1 = MakeControl(window, WC_STATICW, kLabel1Caption, SS_LEFT | SS_NOPREFIX, kLabel1Id);
+        // A path may be as long as the system allows.
+        SendMessageW(txtPath, EM_SETLIMITTEXT, 0, 0);
+        // Drops on the box come to txtPath_OLEDragDrop instead of the box's own handling.
+        SetWindowSubclass(txtPath, PathBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+        DragAcceptFiles(window, TRUE);
+        DragAcceptFiles(txtPath, TRUE);
+        LayOut(GetDpiForWindow(window));
+    } catch (...) {
+        // A half-made window goes, and so does the end of the program that its destruction
+        // asks for: the failure's message box is still to be shown.
+        DestroyWindow(window);
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        throw;
+    }
 }
 
 Form1::~Form1() {
