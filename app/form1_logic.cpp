@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/file_names.h"
 #include "output/run_check.h"
 
 bool Form1Logic::Showing() {
@@ -44,11 +45,12 @@ void Form1Logic::cmdCheck_Click() {
         view.ShowMessage(MessageIcon::Information, kToolTitle, kEmptyPathMessage);
         return;
     }
-    if (!NamesOrdinaryFile(text)) {
+    const BoxText path = PathOfBoxText(text);
+    if (!NamesOrdinaryFile(path)) {
         view.ShowMessage(MessageIcon::Information, kToolTitle, kMissingFileMessage);
         return;
     }
-    RunCheck(std::filesystem::path(text), desktop, reportText, [this](const std::string& message) {
+    RunCheck(std::filesystem::path(path), desktop, reportText, [this](const std::string& message) {
         view.ShowMessage(MessageIcon::Critical, kToolTitle, message);
     });
 }
@@ -62,6 +64,24 @@ void Form1Logic::Form_OLEDragDrop(const std::vector<BoxText>& files) {
 
 void Form1Logic::txtPath_OLEDragDrop(const std::vector<BoxText>& files) {
     Form_OLEDragDrop(files);
+}
+
+std::string StartFailureMessage(std::string_view description) {
+    return std::string(kStartFailureHeading) + "\n" + std::string(description);
+}
+
+BoxText PathOfBoxText(const BoxText& text) {
+    if (kFileNamesHoldQuotes) return text;
+    constexpr BoxText::value_type kSpace = ' ';
+    constexpr BoxText::value_type kQuote = '"';
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == BoxText::npos) return text;
+    const std::size_t last = text.find_last_not_of(kSpace);
+    if (last == first || text[first] != kQuote || text[last] != kQuote) return text;
+    BoxText inside = text.substr(first + 1, last - first - 1);
+    // More quotes inside are no pair that wraps the path.
+    if (inside.find(kQuote) != BoxText::npos) return text;
+    return inside;
 }
 
 bool NamesOrdinaryFile(const BoxText& text) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ inline constexpr const char* kLabel1Caption = "カザリオンシナリオファ
 inline constexpr const char* kBrowseCaption = "参照";
 inline constexpr const char* kCheckCaption = "確認";
 inline constexpr const char* kCloseCaption = "閉じる";
+// The first line of the message shown when the window cannot be made at the program's start.
+inline constexpr const char* kStartFailureHeading = "ほろみねチェッカーのウィンドウを開けません。";
 
 // Places in the window's client area, in device-independent pixels (96 per inch).
 struct ControlPlace {
@@ -106,6 +109,15 @@ private:
     ReportText reportText;
     bool loaded = false;
 };
+
+// The message shown when the window cannot be made: kStartFailureHeading and, on a line of its
+// own, what went wrong.
+std::string StartFailureMessage(std::string_view description);
+
+// The file that the path box's text names: the text itself, or, where no file name can hold a
+// double quote, the text inside one pair of them that wraps it, spaces around them aside, as a
+// pasted copy of Explorer's "Copy as path" gives it.
+BoxText PathOfBoxText(const BoxText& text);
 
 // Whether text names an existing ordinary file (a folder does not count, nor a symbolic link
 // that leads nowhere). A text the system cannot look up counts as no file.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/file_identity.h"
+#include "cli/platform.h"
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
 #include "scenario/text.h"
@@ -19,17 +20,22 @@ std::string DescriptorName(int descriptor) {
     return descriptor == kStandardError ? "標準エラー出力" : "標準出力";
 }
 
+// How bytes go into a descriptor: as they are (WriteAll), or as text (WriteText).
+using DescriptorWrite = std::error_code (*)(int descriptor, std::string_view bytes);
+
 // Writes bytes into the descriptor; where that fails, failureHead and the system's reason.
 std::optional<std::string> FailureOfWrite(int descriptor, std::string_view bytes,
-                                          std::string_view failureHead) {
-    if (std::error_code error = WriteAll(descriptor, bytes)) {
+                                          std::string_view failureHead, DescriptorWrite write) {
+    if (std::error_code error = write(descriptor, bytes)) {
         return std::string(failureHead) + DescribeOsError(error);
     }
     return std::nullopt;
 }
 
-void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead) {
-    if (std::optional<std::string> failure = FailureOfWrite(descriptor, bytes, failureHead)) {
+void WriteToDescriptor(int descriptor, std::string_view bytes, std::string_view failureHead,
+                       DescriptorWrite write) {
+    if (std::optional<std::string> failure =
+            FailureOfWrite(descriptor, bytes, failureHead, write)) {
         throw CheckError(*failure);
     }
 }
@@ -126,8 +132,10 @@ void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEnc
     if (encoding == ReportEncoding::kCp932) {
         ProduceReport(report, encoding, [](std::string_view) {});
     }
+    // The UTF-8 text is shown as text on a console; check.txt's bytes go as they are.
+    const DescriptorWrite write = encoding == ReportEncoding::kUtf8 ? WriteText : WriteAll;
     ProduceReport(report, encoding, [&](std::string_view bytes) {
-        WriteToDescriptor(descriptor, bytes, failureHead);
+        WriteToDescriptor(descriptor, bytes, failureHead, write);
     });
 }
 
@@ -142,7 +150,8 @@ void WriteReportIntoDevice(const std::filesystem::path& path, const ReportText& 
 
 std::optional<std::string> TryWriteOutput(std::string_view bytes) {
     return FailureOfWrite(kStandardOutput, bytes,
-                          "出力を" + DescriptorName(kStandardOutput) + "に書き込めません：");
+                          "出力を" + DescriptorName(kStandardOutput) + "に書き込めません：",
+                          WriteText);
 }
 
 void WriteOutput(std::string_view bytes) {

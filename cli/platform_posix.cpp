@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "cli/platform.h"
+#include "output/report_file.h"
 
 void PrepareConsole() {
     // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
@@ -10,6 +11,10 @@ void PrepareConsole() {
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which ends the run with its
     // message and status 2, wherever the output goes, instead of SIGXFSZ ending it silently.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::error_code WriteText(int descriptor, std::string_view text) {
+    return WriteAll(descriptor, text);
 }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}

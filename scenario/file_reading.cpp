@@ -12,6 +12,12 @@ namespace {
 
 std::string Failure(std::string_view kind, const std::filesystem::path& path, std::string_view what,
                     const std::error_code& error) {
+    // A folder fails to open on Windows (access denied) and to read on Linux: either way the
+    // message says what it is.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return std::string(kind) + "「" + PathText(path) + "」はフォルダーです。";
+    }
     return std::string(kind) + "「" + PathText(path) + "」を" + std::string(what) + "：" +
            DescribeOsError(error);
 }

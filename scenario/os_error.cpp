@@ -2,6 +2,7 @@
 #include "scenario/os_error.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "scenario/os_error_platform.h"
 
@@ -38,23 +39,11 @@ constexpr Phrase kPhrases[] = {
 }  // namespace
 
 std::string DescribeOsError(const std::error_code& error) {
-    std::string phrase = "システムエラー " + std::to_string(error.value());
+    if (std::optional<std::string> system = SystemDescription(error)) return *system;
     for (const Phrase& known : kPhrases) {
-        if (error == known.condition) {
-            phrase = known.text;
-            break;
-        }
+        if (error == known.condition) return known.text;
     }
-    // The system's own text may not be UTF-8 on every platform; keep only plain ASCII of it.
-    std::string system = error.message();
-    bool ascii = !system.empty();
-    for (char c : system) {
-        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) {
-            ascii = false;
-        }
-    }
-    if (ascii) phrase += "（" + system + "）";
-    return phrase;
+    return "システムエラー " + std::to_string(error.value());
 }
 
 std::error_code LastOsError() { return std::error_code(errno, std::generic_category()); }

@@ -4,8 +4,9 @@
 #include <string>
 #include <system_error>
 
-// "ファイルまたはフォルダーが見つかりません（No such file or directory）": a Japanese phrase for
-// common errors and the system's own text in brackets.
+// What went wrong, in Japanese: on Windows the system's own text of a Windows error, in the user's
+// language; elsewhere, and for a C library error, a phrase of our own for the common errors
+// ("ファイルまたはフォルダーが見つかりません"), since the C library's texts are English.
 std::string DescribeOsError(const std::error_code& error);
 
 // The error_code of errno as it stands now (the C library sets it on every platform).

@@ -65,9 +65,7 @@ TEST(CliDestination, ReportIntoADescriptorIsWrittenInPiecesOrNotAtAll) {
         WriteReportToDescriptor(full, report, ReportEncoding::kUtf8, "レポートを書き込めません：");
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(),
-                     "レポートを書き込めません：ディスクの空き容量が足りません（No space left on "
-                     "device）");
+        EXPECT_STREQ(error.what(), "レポートを書き込めません：ディスクの空き容量が足りません");
     }
     close(full);
 }

@@ -336,6 +336,12 @@ endforeach()
 
 # Usage: --help and --version 0.
 run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
+# A folder as SCENARIO: the message says that it is one (Windows opens no folder, Linux cannot
+# read one, and each would give a reason of its own).
+file(MAKE_DIRECTORY "${WORK_DIR}/folder.snr")
+run_tool(folder-scenario 2 folder.snr)
+expect_text(folder-scenario "${WORK_DIR}/folder-scenario.err"
+    "チェックに失敗しました。\nシナリオファイル「folder.snr」はフォルダーです。\n")
 run_tool(help 0 --help)
 file(READ "${DATA_DIR}/help.expected.out" help)
 expect_text(help "${WORK_DIR}/help.out" "${help}")

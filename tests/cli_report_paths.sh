@@ -121,17 +121,17 @@ fails gnu-stdout-opened-on-the-scenario '' '--format gnu scenario.snr 1<> scenar
     "$stdout_is"
 fails stderr-is-the-scenario '' 'scenario.snr 2>> scenario.snr' ""
 fails gnu-stderr-is-the-scenario '' '--format gnu -o /dev/stderr scenario.snr 2>> scenario.snr' ""
-folder="に書き込めません：フォルダーです（Is a directory）"
+folder="に書き込めません：フォルダーです"
 fails report-name-is-the-folder '' '-o . scenario.snr' "レポートファイル「.」$folder"
 fails report-name-ends-in-a-slash 'mkdir sub' '-o sub/ scenario.snr' "レポートファイル「sub/」$folder"
 fails report-name-ends-in-a-dot 'mkdir sub' '-o sub/. scenario.snr' "レポートファイル「sub/.」$folder"
-loop="に書き込めません：シンボリックリンクが多すぎます（Too many levels of symbolic links）"
+loop="に書き込めません：シンボリックリンクが多すぎます"
 fails link-to-itself 'ln -s loop loop' '-o loop scenario.snr' "レポートファイル「loop」$loop"
 fails links-to-each-other 'ln -s b a && ln -s a b' '-o a scenario.snr' "レポートファイル「a」$loop"
 fails report-folder-name-is-no-text '' '-o "$odd/report.txt" scenario.snr' \
-    "レポートファイル「r\\xFF\\xFE.txt/report.txt」に書き込めません：ファイルまたはフォルダーが見つかりません（No such file or directory）"
+    "レポートファイル「r\\xFF\\xFE.txt/report.txt」に書き込めません：ファイルまたはフォルダーが見つかりません"
 fails scenario-name-is-no-text '' '"$odd"' \
-    "シナリオファイル「r\\xFF\\xFE.txt」を開けません：ファイルまたはフォルダーが見つかりません（No such file or directory）"
+    "シナリオファイル「r\\xFF\\xFE.txt」を開けません：ファイルまたはフォルダーが見つかりません"
 
 # creates NAME SETUP ARGUMENTS ENTRIES FILE: the report lands in FILE, a file that SETUP did not
 # make, and the folder then holds ENTRIES.
@@ -164,7 +164,7 @@ limited() {
     begin "$1" ''
     run 2 "$3" "out.txt scenario.snr" "ulimit -f 8; \"\$tool\" $2 > out.txt"
 }
-large="ファイルが大きすぎます（File too large）"
+large="ファイルが大きすぎます"
 limited text-over-the-size-limit '"$big"' "レポートを標準出力に書き込めません：$large"
 limited dash-over-the-size-limit '-o - "$big"' "レポートを標準出力に書き込めません：$large"
 limited json-over-the-size-limit '--format json "$big"' "出力を標準出力に書き込めません：$large"
@@ -177,7 +177,7 @@ closes() {
     run 2 "$3" "scenario.snr" \
         "{ \"\$tool\" $2; echo \$? > ../$1.status; } | head -c 1 > /dev/null; exit \$(cat ../$1.status)"
 }
-pipe="レポートを標準出力に書き込めません：パイプの読み出し側が閉じられました（Broken pipe）"
+pipe="レポートを標準出力に書き込めません：パイプの読み出し側が閉じられました"
 closes closed-pipe '"$big"' "$pipe"
 closes closed-pipe-named-as-stdout '-o /dev/stdout "$big"' "$pipe"
 closes closed-pipe-as-dash '-o - "$big"' "$pipe"

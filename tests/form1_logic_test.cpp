@@ -137,6 +137,41 @@ TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
     }
 }
 
+TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
+    const BoxText scenario = (kDataFolder / "findings.snr").native();
+    const BoxText quote = fs::path("\"").native();
+    const BoxText spaces = fs::path("  ").native();
+    const struct {
+        const char* name;
+        BoxText text;
+        bool runsOnWindows;
+    } kCases[] = {
+        {"pasted copy of the path", quote + scenario + quote, true},
+        {"spaces around the quotes", spaces + quote + scenario + quote + spaces, true},
+        {"opening quote only", quote + scenario, false},
+        {"two pairs", quote + quote + scenario + quote + quote, false},
+        {"quotes around nothing", quote + quote, false},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        view.messages.clear();
+        desktop.viewerStarts.clear();
+        view.box = testCase.text;
+        form.cmdCheck_Click();
+        EXPECT_EQ(view.box, testCase.text);
+        if (kOnWindows && testCase.runsOnWindows) {
+            EXPECT_TRUE(view.messages.empty());
+            EXPECT_EQ(desktop.viewerStarts.size(), 1u);
+            EXPECT_TRUE(form.Report().hasEntryLines);
+        } else {
+            // A POSIX file name may hold quotes: the text names the file with them, which is none.
+            ASSERT_EQ(view.messages.size(), 1u);
+            EXPECT_EQ(view.messages[0].text, "指定されたファイルが存在しません");
+            EXPECT_TRUE(desktop.viewerStarts.empty());
+        }
+    }
+}
+
 TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
     view.box = (kDataFolder / "not-shift-jis.snr").native();
     form.cmdCheck_Click();

@@ -114,12 +114,11 @@ TEST(LineReaderFileSource, MissingFileFailsNamingTheFileAndTheReason) {
     } catch (const CheckError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "シナリオファイル「" + PathText(path) +
-                      "」を開けません：ファイルまたはフォルダーが見つかりません"
-                      "（No such file or directory）");
+                      "」を開けません：ファイルまたはフォルダーが見つかりません");
     }
 }
 
-TEST(LineReaderFileSource, FolderFailsAsAnUnreadableFile) {
+TEST(LineReaderFileSource, FolderFailsWithAMessageThatSaysItIsOne) {
     TempFolder folder;
     try {
         // A folder opens as a file on Linux; reading it is what fails. Windows opens no folder.
@@ -131,9 +130,7 @@ TEST(LineReaderFileSource, FolderFailsAsAnUnreadableFile) {
         ADD_FAILURE() << "no error for a folder";
     } catch (const CheckError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "シナリオファイル「" + PathText(folder.Path()) +
-                      (kOnWindows ? "」を開けません：アクセスが拒否されました（Permission denied）"
-                                  : "」を読み込めません：フォルダーです（Is a directory）"));
+                  "シナリオファイル「" + PathText(folder.Path()) + "」はフォルダーです。");
     }
 }
 

@@ -458,13 +458,9 @@ TEST(LocatedBaselineTest, ReadsTheFileItNames) {
     const Case kCases[] = {
         {"missing", folder.Path() / "missing.json",
          "ベースライン「" + PathText(folder.Path() / "missing.json") +
-             "」を開けません：ファイルまたはフォルダーが見つかりません"
-             "（No such file or directory）"},
-#ifndef _WIN32
-        // A folder opens on Linux and fails only when it is read.
-        {"a folder", folder.Path(),
-         "ベースライン「" + folderText + "」を読み込めません：フォルダーです（Is a directory）"},
-#endif
+             "」を開けません：ファイルまたはフォルダーが見つかりません"},
+        // A folder opens on Linux and fails only when it is read; Windows opens none.
+        {"a folder", folder.Path(), "ベースライン「" + folderText + "」はフォルダーです。"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -236,15 +236,14 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
     const Case kCases[] = {
         {"disk full in the second piece",
          WriteFault{WriteFault::kWrite, ReportPieceSize() * 3 / 2, noSpace}, report,
-         ReportFailure(reportPath, "ディスクの空き容量が足りません（No space left on device）")},
+         ReportFailure(reportPath, "ディスクの空き容量が足りません")},
         {"rename refused once the file has its name", WriteFault{WriteFault::kRename, 0, busy},
-         report,
-         ReportFailure(reportPath, "ほかのプログラムが使用中です（Device or resource busy）")},
+         report, ReportFailure(reportPath, "ほかのプログラムが使用中です")},
         {"a read-only mount", WriteFault{WriteFault::kCreate, 0, readOnly}, report,
-         ReportFailure(reportPath, "読み取り専用のファイルシステムです（Read-only file system）")},
+         ReportFailure(reportPath, "読み取り専用のファイルシステムです")},
         {"the owner refused for another reason than the file system's",
          WriteFault{WriteFault::kKeepOwner, 0, ioError}, report,
-         ReportFailure(reportPath, "読み書きの途中でエラーが起きました（Input/output error）")},
+         ReportFailure(reportPath, "読み書きの途中でエラーが起きました")},
         {"a character without CP932 code in the last piece", std::nullopt, unencodable,
          "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };
@@ -265,7 +264,7 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
 
 TEST_F(ReportFileTest, NameThatCanOnlyBeAFolderIsRefusedBeforeAnythingIsMade) {
     fs::create_directory(folder / "sub");
-    const std::string isAFolder = "フォルダーです（Is a directory）";
+    const std::string isAFolder = "フォルダーです";
     struct Case {
         const char* name;
         fs::path path;
@@ -325,7 +324,7 @@ TEST_F(ReportFileTest, FolderThatCannotBeFlushedAfterTheRenameIsAWarningWithTheN
     EXPECT_EQ(WriteReport(reportPath, report, steps),
               "レポートファイル「" + reportPath.string() +
                   "」は書き込みましたが、フォルダーをディスクに書き出せませんでした："
-                  "読み書きの途中でエラーが起きました（Input/output error）");
+                  "読み書きの途中でエラーが起きました");
     ExpectOnly(reportPath, reportBytes);
 }
 
@@ -352,8 +351,7 @@ TEST_F(ReportFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
             std::string message = WriteReport(reportPath, report, steps);
             if (write(out, message.data(), message.size()) < 0) _exit(3);
         });
-        EXPECT_EQ(child.Read(),
-                  ReportFailure(reportPath, "ファイルが大きすぎます（File too large）"));
+        EXPECT_EQ(child.Read(), ReportFailure(reportPath, "ファイルが大きすぎます"));
         const int status = child.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         ExpectEarlierReportThenNextWriteWorks(reportPath);

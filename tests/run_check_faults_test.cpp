@@ -83,16 +83,14 @@ TEST_F(RunCheckFaultTest, ScenarioGoneAfterTheExistenceTestFailsAndKeepsTheRepor
     };
     const std::vector<Case> kCases = {
         {"removed", [&] { fs::remove(scenario); },
-         ScenarioFailure("開けません",
-                         "ファイルまたはフォルダーが見つかりません（No such file or directory）")},
+         ScenarioFailure("開けません", "ファイルまたはフォルダーが見つかりません")},
         {"a folder in its place",
          [&] {
              fs::remove(scenario);
              fs::create_directory(scenario);
          },
          // Windows opens no folder as a file; Linux does, and then cannot read it.
-         kOnWindows ? ScenarioFailure("開けません", "アクセスが拒否されました（Permission denied）")
-                    : ScenarioFailure("読み込めません", "フォルダーです（Is a directory）")},
+         "シナリオファイル「" + scenario.string() + "」はフォルダーです。"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +122,7 @@ TEST_F(RunCheckFaultTest, ReportThatCannotBeReplacedIsLeftAsItWas) {
              fs::create_directory(reportPath);
          },
          [&] { fs::remove(reportPath); },
-         ReportFailure(OsReason("フォルダーです（Is a directory）", kWindowsAccessDenied))},
+         ReportFailure(OsReason("フォルダーです", kWindowsAccessDenied))},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -154,19 +152,19 @@ TEST_F(RunCheckFaultTest, WriteThatFailsOnTheWayKeepsTheEarlierReportAndLeavesNo
     const Case kCases[] = {
         {"disk full half-way through the report",
          {WriteFault::kWrite, 700, std::make_error_code(std::errc::no_space_on_device)},
-         "ディスクの空き容量が足りません（No space left on device）"},
+         "ディスクの空き容量が足りません"},
         {"disk full before the first byte",
          {WriteFault::kWrite, 0, std::make_error_code(std::errc::no_space_on_device)},
-         "ディスクの空き容量が足りません（No space left on device）"},
+         "ディスクの空き容量が足りません"},
         {"program folder not writable, even for root",
          {WriteFault::kCreate, 0, std::make_error_code(std::errc::permission_denied)},
-         "アクセスが拒否されました（Permission denied）"},
+         "アクセスが拒否されました"},
         {"flushing to the drive fails",
          {WriteFault::kFlush, 0, std::make_error_code(std::errc::io_error)},
-         "読み書きの途中でエラーが起きました（Input/output error）"},
+         "読み書きの途中でエラーが起きました"},
         {"check.txt held by another program",
          {WriteFault::kRename, 0, std::make_error_code(std::errc::device_or_resource_busy)},
-         "ほかのプログラムが使用中です（Device or resource busy）"},
+         "ほかのプログラムが使用中です"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -233,15 +231,14 @@ protected:
 TEST_F(RunCheckPermissionFaults, UnreadableScenarioFailsAndKeepsTheReport) {
     fs::permissions(scenario, fs::perms::none);
     ExpectFailureThatKeepsTheEarlierReport(
-        ScenarioFailure("開けません", "アクセスが拒否されました（Permission denied）"));
+        ScenarioFailure("開けません", "アクセスが拒否されました"));
     fs::permissions(scenario, fs::perms::owner_read);
     ExpectNextRunWorks();
 }
 
 TEST_F(RunCheckPermissionFaults, ProgramFolderWithoutWriteAccessFailsAndKeepsTheReport) {
     fs::permissions(programFolder, fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectFailureThatKeepsTheEarlierReport(
-        ReportFailure("アクセスが拒否されました（Permission denied）"));
+    ExpectFailureThatKeepsTheEarlierReport(ReportFailure("アクセスが拒否されました"));
     fs::permissions(programFolder, fs::perms::owner_all);
     ExpectNextRunWorks();
 }

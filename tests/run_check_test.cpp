@@ -103,8 +103,7 @@ TEST_F(RunCheckTest, MissingScenarioFailsWithTheSystemsReason) {
     EXPECT_EQ(host.failures,
               std::vector<std::string>{"チェックに失敗しました。\r\nシナリオファイル「" +
                                        missing.string() +
-                                       "」を開けません：ファイルまたはフォルダーが見つかりません"
-                                       "（No such file or directory）"});
+                                       "」を開けません：ファイルまたはフォルダーが見つかりません"});
     EXPECT_FALSE(fs::exists(reportPath));
 }
 
@@ -128,10 +127,9 @@ TEST_F(RunCheckTest, ReportThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
     fs::create_directories(folderInPlaceOfReport / "check.txt");
     const Case kCases[] = {
         {"missing program folder", temp.Path() / "no such folder",
-         OsReason("ファイルまたはフォルダーが見つかりません（No such file or directory）",
-                  kWindowsPathNotFound)},
+         OsReason("ファイルまたはフォルダーが見つかりません", kWindowsPathNotFound)},
         {"a folder named check.txt", folderInPlaceOfReport,
-         OsReason("フォルダーです（Is a directory）", kWindowsAccessDenied)},
+         OsReason("フォルダーです", kWindowsAccessDenied)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +221,7 @@ TEST(ViewerTest, ViewerThatCannotStartIsAnError) {
         EXPECT_EQ(std::string(error.what()),
                   "レポートを表示するプログラム「" +
                       (temp.Path() / "horomine-report-viewer").string() +
-                      "」を起動できません：ファイルまたはフォルダーが見つかりません（No such file "
-                      "or directory）");
+                      "」を起動できません：ファイルまたはフォルダーが見つかりません");
     }
 }
 

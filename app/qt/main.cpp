@@ -1,5 +1,7 @@
 // horomine-checker: the tool's window, from start to close.
 #include <QApplication>
+#include <QMessageBox>
+#include <exception>
 
 #include "app/qt/form1.h"
 #include "app/qt/window_environment.h"
@@ -10,9 +12,16 @@ int main(int argc, char** argv) {
     // Message boxes and the file dialog use the window's font too.
     QApplication::setFont(WindowFont());
     QApplication::setWindowIcon(ProgramIcon());
-    SystemWindowEnvironment environment;
-    QtDesktop desktop;
-    Form1 window(environment, desktop);
-    window.show();
-    return QApplication::exec();
+    try {
+        SystemWindowEnvironment environment;
+        QtDesktop desktop;
+        Form1 window(environment, desktop);
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        // A window that cannot be made ends the program with its message, not a crash.
+        QMessageBox::critical(nullptr, QString::fromUtf8(kToolTitle),
+                              QString::fromUtf8(StartFailureMessage(error.what())));
+        return 1;
+    }
 }

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "app/win32/resource.h"
+#include "scenario/check_error.h"
+#include "scenario/os_error.h"
 #include "scenario/utf16.h"
 
 namespace {
 
-constexpr const wchar_t* kClassName = L"HoromineCheckerForm1";
 // Control ids stay clear of IDOK and IDCANCEL, which the dialog keys send for Enter and Esc:
 // the window has no default and no cancel button.
 constexpr int kTxtPathId = 101;
@@ -25,27 +26,38 @@ constexpr int kCheckId = 103;
 constexpr int kCloseId = 104;
 constexpr int kLabel1Id = 105;
 
+// Fails the window's making: what could not be done ("ウィンドウを作成できません") and the
+// system's reason, where it gave one.
 [[noreturn]] void ThrowLastError(const char* what) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+    const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS) throw CheckError(std::string(what) + "。");
+    throw CheckError(
+        std::string(what) + "：" +
+        DescribeOsError(std::error_code(static_cast<int>(error), std::system_category())));
+}
+
+HICON ProgramIcon(HINSTANCE instance, int width, int height, UINT flags) {
+    auto icon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, width, height, flags));
+    if (icon == nullptr) ThrowLastError("プログラムのアイコンを読み込めません");
+    return icon;
 }
 
 void RegisterForm1Class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing)) return;
+    if (GetClassInfoExW(instance, kForm1ClassName, &existing)) return;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIcon = ProgramIcon(instance, 0, 0, LR_DEFAULTSIZE);
+    windowClass.hIconSm =
+        ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kClassName;
-    if (RegisterClassExW(&windowClass) == 0) ThrowLastError("RegisterClassExW");
+    windowClass.lpszClassName = kForm1ClassName;
+    if (RegisterClassExW(&windowClass) == 0) ThrowLastError("ウィンドウクラスを登録できません");
 }
 
 HWND MakeControl(HWND parent, const wchar_t* windowClass, const char* text, DWORD style, int id,
@@ -54,7 +66,7 @@ HWND MakeControl(HWND parent, const wchar_t* windowClass, const char* text, DWOR
                                    WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) ThrowLastError("CreateWindowExW");
+    if (control == nullptr) ThrowLastError("ウィンドウのコントロールを作成できません");
     return control;
 }
 
@@ -90,27 +102,37 @@ Form1::Form1(Win32Environment& environment, Win32Desktop& desktop)
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterForm1Class(instance, WindowProcedure);
     // The window procedure takes its Form1 from the creation data and sets window.
-    if (CreateWindowExW(0, kClassName, Utf16(kWindowCaption).c_str(), kForm1Style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this) == nullptr) {
-        ThrowLastError("CreateWindowExW");
+    if (CreateWindowExW(0, kForm1ClassName, Utf16(kWindowCaption).c_str(), kForm1Style,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance,
+                        this) == nullptr) {
+        ThrowLastError("ウィンドウを作成できません");
     }
-    // Created in tab order, which the dialog keys follow; the label takes no focus.
-    txtPath = MakeControl(window, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kTxtPathId,
-                          WS_EX_CLIENTEDGE);
-    cmdBrowse = MakeControl(window, WC_BUTTONW, kBrowseCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                            kBrowseId);
-    cmdCheck = MakeControl(window, WC_BUTTONW, kCheckCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                           kCheckId);
-    cmdClose = MakeControl(window, WC_BUTTONW, kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON,
-                           kCloseId);
-    Label1 = MakeControl(window, WC_STATICW, kLabel1Caption, SS_LEFT | SS_NOPREFIX, kLabel1Id);
-    // A path may be as long as the system allows.
-    SendMessageW(txtPath, EM_SETLIMITTEXT, 0, 0);
-    // Drops on the box come to txtPath_OLEDragDrop instead of the box's own handling.
-    SetWindowSubclass(txtPath, PathBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    DragAcceptFiles(window, TRUE);
-    DragAcceptFiles(txtPath, TRUE);
-    LayOut(GetDpiForWindow(window));
+    try {
+        // Created in tab order, which the dialog keys follow; the label takes no focus.
+        txtPath = MakeControl(window, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kTxtPathId,
+                              WS_EX_CLIENTEDGE);
+        cmdBrowse =
+            MakeControl(window, WC_BUTTONW, kBrowseCaption, WS_TABSTOP | BS_PUSHBUTTON, kBrowseId);
+        cmdCheck =
+            MakeControl(window, WC_BUTTONW, kCheckCaption, WS_TABSTOP | BS_PUSHBUTTON, kCheckId);
+        cmdClose =
+            MakeControl(window, WC_BUTTONW, kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON, kCloseId);
+        Label1 = MakeControl(window, WC_STATICW, kLabel1Caption, SS_LEFT | SS_NOPREFIX, kLabel1Id);
+        // A path may be as long as the system allows.
+        SendMessageW(txtPath, EM_SETLIMITTEXT, 0, 0);
+        // Drops on the box come to txtPath_OLEDragDrop instead of the box's own handling.
+        SetWindowSubclass(txtPath, PathBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+        DragAcceptFiles(window, TRUE);
+        DragAcceptFiles(txtPath, TRUE);
+        LayOut(GetDpiForWindow(window));
+    } catch (...) {
+        // A half-made window goes, and so does the end of the program that its destruction
+        // asks for: the failure's message box is still to be shown.
+        DestroyWindow(window);
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        throw;
+    }
 }
 
 Form1::~Form1() {
@@ -327,6 +349,34 @@ void SystemWin32Environment::ShowMessage(HWND owner, const std::wstring& text,
 void Win32Desktop::SetBusy(bool on) {
     busy = on;
     SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
+}
+
+int RunProgram(Win32Environment& environment, Win32Desktop& desktop, int showCommand) {
+    try {
+        Form1 window(environment, desktop);
+        window.Show(showCommand);
+        return RunMessageLoop(window.Handle());
+    } catch (const std::exception& error) {
+        environment.ShowStartFailure(Utf16(StartFailureMessage(error.what())), Utf16(kToolTitle));
+        return 1;
+    }
+}
+
+void SystemWin32Environment::ShowStartFailure(const std::wstring& text,
+                                              const std::wstring& caption) {
+    if (MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR) != 0) return;
+    // No box could be shown: standard error, where the program was started with one, gets it.
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    const std::wstring line = text + L"\n";
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(error, &mode)) {
+        WriteConsoleW(error, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr);
+    } else {
+        const std::string bytes = Utf8(line);
+        WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
 }
 
 int RunMessageLoop(HWND window) {

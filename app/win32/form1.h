@@ -23,6 +23,8 @@ public:
     // A modal message box; type holds the buttons and the icon.
     virtual void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                              UINT type) = 0;
+    // Shows that the window could not be made, with no window to own the box.
+    virtual void ShowStartFailure(const std::wstring& text, const std::wstring& caption) = 0;
 };
 
 // The system's open dialog and message boxes.
@@ -31,6 +33,8 @@ public:
     bool ChooseFile(OPENFILENAMEW& dialog) override;
     void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                      UINT type) override;
+    // A message box with the error icon; standard error where no box can be shown.
+    void ShowStartFailure(const std::wstring& text, const std::wstring& caption) override;
 };
 
 // The system's desktop with the wait cursor as the busy pointer. The run does not return to the
@@ -105,6 +109,9 @@ private:
     HWND lastFocus = nullptr;
 };
 
+// The window class of Form1, registered by the first window made.
+inline constexpr const wchar_t* kForm1ClassName = L"HoromineCheckerForm1";
+
 // The window's styles: a single fixed frame with minimise and close boxes, no maximise box.
 inline constexpr DWORD kForm1Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -112,6 +119,11 @@ inline constexpr DWORD kForm1Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | W
 int Scaled(int pixels, UINT dpi);
 // The window font's height in pixels at dpi, as LOGFONT takes it (negative: the em height).
 LONG FontHeight(UINT dpi);
+
+// The program from start to end: makes the window, shows it and runs its message loop. A
+// failure to make it (its class, its resources, the window or a control) is shown through
+// environment, and the exit code is then 1.
+int RunProgram(Win32Environment& environment, Win32Desktop& desktop, int showCommand);
 
 // Runs the window's message loop until the program is to end: Tab, Shift+Tab and the other
 // dialog keys move between the controls. Returns the exit code.

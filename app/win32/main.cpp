@@ -10,7 +10,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     InitCommonControlsEx(&controls);
     SystemWin32Environment environment;
     Win32Desktop desktop;
-    Form1 window(environment, desktop);
-    window.Show(showCommand);
-    return RunMessageLoop(window.Handle());
+    return RunProgram(environment, desktop, showCommand);
 }

@@ -61,6 +61,9 @@ public:
                      UINT type) override {
         messages.push_back({owner, text, caption, type, BusyPointerShown()});
     }
+    void ShowStartFailure(const std::wstring& text, const std::wstring& caption) override {
+        messages.push_back({nullptr, text, caption, MB_OK | MB_ICONERROR, BusyPointerShown()});
+    }
 
     std::optional<std::wstring> dialogAnswer;
     std::vector<DialogSeen> dialogs;
@@ -178,21 +181,11 @@ TEST_F(Form1Win32Test, WindowHasItsCaptionIconFrameAndClientSize) {
     EXPECT_TRUE(GetWindowLongPtrW(form.txtPath, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
-// The tests carry the program's resources: its icon, its version and its manifest.
-TEST(Form1Win32Resources, IconVersionAndManifestAreThePrograms) {
+// The tests carry the program's resources: its icon and its manifest (its version, every
+// program's, is read from the programs themselves).
+TEST(Form1Win32Resources, IconAndManifestAreThePrograms) {
     HMODULE program = GetModuleHandleW(nullptr);
     EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON), nullptr);
-
-    HRSRC version = FindResourceW(program, MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
-    ASSERT_NE(version, nullptr);
-    // VerQueryValue reads a copy of the block, not the mapped resource.
-    const auto* block = static_cast<const char*>(LockResource(LoadResource(program, version)));
-    std::vector<char> copy(block, block + SizeofResource(program, version));
-    wchar_t* text = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
-                               reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(std::wstring(text), Utf16(HOROMINE_VERSION));
 
     HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_NE(manifest, nullptr);
@@ -203,6 +196,41 @@ TEST(Form1Win32Resources, IconVersionAndManifestAreThePrograms) {
                              "level=\"asInvoker\""}) {
         EXPECT_NE(xml.find(part), std::string::npos) << part;
     }
+}
+
+// A window that cannot be made ends the program with its message, instead of a crash: here the
+// class of Form1 is one whose windows refuse to be created.
+TEST(Form1Win32Start, WindowThatCannotBeMadeShowsTheFailureAndEndsWithStatusOne) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    // A test before may have registered the real class; its windows are gone.
+    UnregisterClassW(kForm1ClassName, instance);
+    WNDCLASSEXW refusing{};
+    refusing.cbSize = sizeof refusing;
+    refusing.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_NCCREATE) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    refusing.hInstance = instance;
+    refusing.lpszClassName = kForm1ClassName;
+    ASSERT_NE(RegisterClassExW(&refusing), 0);
+    FakeEnvironment environment;
+    FakeDesktop desktop;
+    const int status = RunProgram(environment, desktop, SW_HIDE);
+    UnregisterClassW(kForm1ClassName, instance);
+
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(environment.messages.size(), 1u);
+    const Shown& shown = environment.messages[0];
+    EXPECT_EQ(shown.caption, L"ほろみねチェッカー");
+    EXPECT_EQ(shown.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    // The reason is the system's text of the error that the refusal set.
+    EXPECT_EQ(shown.text,
+              L"ほろみねチェッカーのウィンドウを開けません。\n"
+              L"ウィンドウを作成できません：十分なメモリがありません")
+        << Utf8(shown.text);
 }
 
 TEST_F(Form1Win32Test, ControlsHaveTheirPlacesCaptionsAndFont) {

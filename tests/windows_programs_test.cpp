@@ -1,0 +1,212 @@
+// The Windows programs from outside, under Wine: the version each carries, and what the command
+// line shows on a console and writes into a pipe.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scenario/utf16.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDataFolder = fs::path(TEST_DATA_DIR) / "cli";
+
+// The text of one value of the Japanese block of the program's version resource.
+std::wstring VersionValue(const fs::path& program, const wchar_t* name) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    if (size == 0) return L"(no version resource, error " + std::to_wstring(GetLastError()) + L")";
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoW(program.c_str(), 0, size, block.data())) return L"(unreadable)";
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+    if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) {
+        return L"(no value)";
+    }
+    return std::wstring(text);
+}
+
+TEST(WindowsPrograms, EachCarriesItsVersionInJapanese) {
+    const std::wstring version = Utf16(HOROMINE_VERSION);
+    const struct {
+        const char* path;
+        const wchar_t* name;
+        const wchar_t* description;
+    } kPrograms[] = {
+        {WINDOW_PROGRAM, L"horomine-checker", L"カザリオンシナリオ 整合性確認ツール"},
+        {CHECK_TOOL, L"horomine-check", L"カザリオンシナリオ 整合性確認ツール（コマンドライン）"},
+        {LANGUAGE_SERVER, L"horomine-lsp",
+         L"カザリオンシナリオ 整合性確認ツール（エディター用の言語サーバー）"},
+    };
+    for (const auto& program : kPrograms) {
+        SCOPED_TRACE(program.path);
+        const fs::path path(program.path);
+        EXPECT_EQ(VersionValue(path, L"FileDescription"), program.description);
+        EXPECT_EQ(VersionValue(path, L"ProductName"), L"ほろみねチェッカー");
+        EXPECT_EQ(VersionValue(path, L"FileVersion"), version);
+        EXPECT_EQ(VersionValue(path, L"ProductVersion"), version);
+        EXPECT_EQ(VersionValue(path, L"InternalName"), program.name);
+        EXPECT_EQ(VersionValue(path, L"OriginalFilename"), std::wstring(program.name) + L".exe");
+    }
+}
+
+// The lines of text as a console shows them: a TAB as the spaces to the next tab stop (every
+// eight columns), without the spaces at their ends, and without the empty lines at the end.
+std::vector<std::wstring> ShownLines(std::wstring text) {
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (wchar_t c : text + L"\n") {
+        if (c == L'\r') continue;
+        if (c == L'\t') {
+            line.append(8 - line.size() % 8, L' ');
+            continue;
+        }
+        if (c != L'\n') {
+            line.push_back(c);
+            continue;
+        }
+        while (!line.empty() && line.back() == L' ') line.pop_back();
+        lines.push_back(line);
+        line.clear();
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+struct Outcome {
+    DWORD status = 0;
+    std::string bytes;   // from the pipe
+    std::wstring shown;  // on the console
+};
+
+// Runs the command line with arguments in the data folder, standard output and error both into
+// output (a console or a pipe's writing end); the exit status.
+DWORD RunTool(const std::wstring& arguments, HANDLE output) {
+    std::wstring commandLine = L"\"" + fs::path(CHECK_TOOL).native() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    const std::wstring folder = kDataFolder.native();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+        return 0xFFFFFFFF;
+    }
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+// A console of the test's own, whose screen the command line writes into and the test reads.
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeConsole();
+        AllocConsole();
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+        DWORD mode = 0;
+        if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
+            GTEST_SKIP() << "no console: Wine makes one only on a display";
+        }
+        // Wide and tall enough that no line wraps and nothing scrolls away.
+        ASSERT_TRUE(SetConsoleScreenBufferSize(console, COORD{kWidth, kHeight}));
+    }
+    void TearDown() override {
+        if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+        FreeConsole();
+    }
+
+    // Runs the command line on an empty console; its status and what the console shows.
+    Outcome OnConsole(const std::wstring& arguments) {
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(console, L' ', kWidth * kHeight, COORD{0, 0}, &written);
+        SetConsoleCursorPosition(console, COORD{0, 0});
+        const UINT codePage = GetConsoleOutputCP();
+        Outcome outcome;
+        outcome.status = RunTool(arguments, console);
+        // The console is left as it was, for what runs in it next.
+        EXPECT_EQ(GetConsoleOutputCP(), codePage);
+        for (SHORT row = 0; row < kHeight; ++row) {
+            std::wstring line(kWidth, L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(console, line.data(), kWidth, COORD{0, row}, &read);
+            line.resize(read);
+            outcome.shown += line + L"\n";
+        }
+        return outcome;
+    }
+
+    // Runs the command line with its output into a pipe; its status and the bytes.
+    static Outcome IntoPipe(const std::wstring& arguments) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE reading = nullptr;
+        HANDLE writing = nullptr;
+        EXPECT_TRUE(CreatePipe(&reading, &writing, &inherited, 1 << 20));
+        SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+        Outcome outcome;
+        outcome.status = RunTool(arguments, writing);
+        CloseHandle(writing);
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(reading, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+            outcome.bytes.append(buffer, read);
+        }
+        CloseHandle(reading);
+        return outcome;
+    }
+
+    static constexpr SHORT kWidth = 300;
+    static constexpr SHORT kHeight = 200;
+    HANDLE console = INVALID_HANDLE_VALUE;
+};
+
+// Text that a C++ stream writes on Windows: its line ends are CR LF.
+std::string AsStreamText(const std::string& text) {
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+TEST_F(ConsoleTest, HelpFailureAndReportReadOnTheConsoleAndArriveAsUtf8ThroughAPipe) {
+    const struct {
+        const char* name;
+        const wchar_t* arguments;
+        DWORD status;
+        std::string pipeBytes;  // the UTF-8 text of the golden file as it reaches a pipe
+    } kCases[] = {
+        {"help", L"--help", 0, AsStreamText(ReadFileBytes(kDataFolder / "help.expected.out"))},
+        {"failure", L"not-shift-jis.snr", 2,
+         AsStreamText(ReadFileBytes(kDataFolder / "not-shift-jis.expected.err"))},
+        {"findings", L"findings.snr", 1, ReadFileBytes(kDataFolder / "findings.expected.txt")},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        const Outcome shown = OnConsole(testCase.arguments);
+        EXPECT_EQ(shown.status, testCase.status);
+        EXPECT_EQ(ShownLines(shown.shown), ShownLines(Utf16(testCase.pipeBytes)))
+            << Utf8(shown.shown);
+        const Outcome piped = IntoPipe(testCase.arguments);
+        EXPECT_EQ(piped.status, testCase.status);
+        EXPECT_EQ(piped.bytes, testCase.pipeBytes);
+    }
+}
+
+}  // namespace
