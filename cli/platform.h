@@ -20,6 +20,10 @@ void PrepareConsole();
 // second. The error of the write that failed, if any.
 std::error_code WriteText(int descriptor, std::string_view text);
 
+// Whether standard output or error (descriptor 1 or 2) is a console, which takes characters
+// rather than bytes: on Windows where it is one, never on POSIX, where a terminal takes bytes.
+bool IsConsole(int descriptor);
+
 // The program's arguments as UTF-8 texts, as CLI11 reads them. On POSIX they are argv itself;
 // on Windows they are split from the wide command line, since the narrow argv that Windows hands
 // over is in the ANSI code page, which cannot hold every file name (on a Japanese system no

@@ -17,6 +17,8 @@ std::error_code WriteText(int descriptor, std::string_view text) {
     return WriteAll(descriptor, text);
 }
 
+bool IsConsole(int) { return false; }
+
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}
 
 std::filesystem::path ArgumentPath(const std::string& argument) {

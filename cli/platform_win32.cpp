@@ -78,6 +78,8 @@ private:
 
 }  // namespace
 
+bool IsConsole(int descriptor) { return ConsoleOf(descriptor) != nullptr; }
+
 void PrepareConsole() {
     // Never destroyed: the streams are flushed at the very end of the process.
     if (ConsoleOf(1) != nullptr) std::cout.rdbuf(new ConsoleBuffer(1));

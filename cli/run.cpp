@@ -12,6 +12,7 @@
 #include "checks/check_order.h"
 #include "cli/destination.h"
 #include "cli/exit_status.h"
+#include "cli/platform.h"
 #include "output/located_baseline.h"
 #include "output/located_findings.h"
 #include "output/run_check.h"
@@ -74,11 +75,12 @@ EditorLines EditorLinesOf(Format format) {
     throw std::logic_error("a format without editor lines");
 }
 
-// Editor lines in their encoding. In CP932 a character it cannot hold is written as "?": only a
-// path (or a system's words in a failure) can hold one, since the findings' texts were read from
-// CP932.
-std::string Encoded(std::string_view lines, Encoding encoding) {
-    if (encoding == Encoding::kUtf8) return std::string(lines);
+// Editor lines in their encoding, for standard output or error (descriptor). In CP932 a
+// character it cannot hold is written as "?": only a path (or a system's words in a failure) can
+// hold one, since the findings' texts were read from CP932. A console takes characters, not
+// bytes: the text goes to it as it is, and WriteText shows it whatever the console's code page.
+std::string Encoded(std::string_view lines, Encoding encoding, int descriptor) {
+    if (encoding == Encoding::kUtf8 || IsConsole(descriptor)) return std::string(lines);
     std::vector<UnencodableCharacter> unencodable;
     return EncodeCp932ByTable(lines, unencodable);
 }
@@ -118,7 +120,9 @@ int RunLocated(const Options& options, FailurePath& failure) {
         // Each piece is whole lines, so it is encoded alone; CP932 goes out as its bytes.
         WriteFindingsEditorLines(
             EditorLinesOf(options.format), shown, located,
-            [&](std::string_view piece) { WriteOutput(Encoded(piece, options.encoding)); });
+            [&](std::string_view piece) {
+                WriteOutput(Encoded(piece, options.encoding, kStandardOutput));
+            });
     }
     return located.HasFindings() ? kFindings : kNoFinding;
 }
@@ -154,7 +158,7 @@ int FailurePath::Show(const std::exception& error) const {
             std::string line =
                 FailureEditorLine(EditorLinesOf(format), scenario, DescribeRunFailure(error));
             line.pop_back();  // its line feed, which is no byte to escape
-            std::cerr << Encoded(EscapeUnprintable(line), encoding) << '\n';
+            std::cerr << Encoded(EscapeUnprintable(line), encoding, kStandardError) << '\n';
             break;
         }
     }

@@ -209,4 +209,26 @@ TEST_F(ConsoleTest, HelpFailureAndReportReadOnTheConsoleAndArriveAsUtf8ThroughAP
     }
 }
 
+// Tag jump lines are CP932 bytes where a reader takes bytes, and characters where a console
+// shows them: the console gets the same lines, whatever its code page.
+TEST_F(ConsoleTest, TagJumpLinesShowOnTheConsoleAsCharactersAndArriveAsCp932ThroughAPipe) {
+    std::string expected = ReadFileBytes(kDataFolder / "findings.expected.tagjump");
+    const std::string scenario = Utf8((kDataFolder / "findings.snr").wstring());
+    // The data folder's path is ASCII, the same bytes in CP932.
+    for (std::size_t at; (at = expected.find("@SCENARIO@")) != std::string::npos;) {
+        expected.replace(at, 10, scenario);
+    }
+    const Outcome piped = IntoPipe(L"--format tagjump findings.snr");
+    EXPECT_EQ(piped.status, 1u);
+    EXPECT_EQ(piped.bytes, expected);
+    const int length = MultiByteToWideChar(932, 0, expected.data(),
+                                           static_cast<int>(expected.size()), nullptr, 0);
+    std::wstring characters(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(932, 0, expected.data(), static_cast<int>(expected.size()),
+                        characters.data(), length);
+    const Outcome shown = OnConsole(L"--format tagjump findings.snr");
+    EXPECT_EQ(shown.status, 1u);
+    EXPECT_EQ(ShownLines(shown.shown), ShownLines(characters)) << Utf8(shown.shown);
+}
+
 }  // namespace
