@@ -213,8 +213,10 @@ TEST_F(ConsoleTest, HelpFailureAndReportReadOnTheConsoleAndArriveAsUtf8ThroughAP
 // shows them: the console gets the same lines, whatever its code page.
 TEST_F(ConsoleTest, TagJumpLinesShowOnTheConsoleAsCharactersAndArriveAsCp932ThroughAPipe) {
     std::string expected = ReadFileBytes(kDataFolder / "findings.expected.tagjump");
-    const std::string scenario = Utf8((kDataFolder / "findings.snr").wstring());
-    // The data folder's path is ASCII, the same bytes in CP932.
+    // As the program makes it absolute: the drive of the data folder, backslashes. The data
+    // folder's path is ASCII, the same bytes in CP932.
+    const std::string scenario =
+        Utf8(fs::absolute(kDataFolder / "findings.snr").make_preferred().wstring());
     for (std::size_t at; (at = expected.find("@SCENARIO@")) != std::string::npos;) {
         expected.replace(at, 10, scenario);
     }
