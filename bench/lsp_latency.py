@@ -223,7 +223,7 @@ def main():
     args = parser.parse_args()
     build()
     args.folder.mkdir(parents=True, exist_ok=True)
-    lsp, check = BUILD / "lsp" / "horomine-lsp", BUILD / "horomine-check"
+    lsp, check = BUILD / "horomine-lsp", BUILD / "horomine-check"
     print("| File | MB | findings | check s (min / median / max) | "
           "didChange to publishDiagnostics s (min / median / max) | server/check |")
     print("|---|---:|---:|---:|---:|---:|")
