@@ -30,10 +30,11 @@ function StartClient(context) {
 
 async function activate(context) {
     context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
+        // A client whose server could not start cannot be stopped; the next one may start.
         if (event.affectsConfiguration("horomine.serverPath")) {
-            await client.stop();
+            if (client.isRunning()) await client.stop();
             await StartClient(context);
-        } else if (event.affectsConfiguration("horomine.baseline")) {
+        } else if (event.affectsConfiguration("horomine.baseline") && client.isRunning()) {
             // The server takes the baseline at the top of the settings, not under a section.
             await client.sendNotification("workspace/didChangeConfiguration",
                                           { settings: { baseline: Settings().get("baseline") } });
@@ -43,7 +44,7 @@ async function activate(context) {
 }
 
 function deactivate() {
-    return client ? client.stop() : undefined;
+    return client && client.isRunning() ? client.stop() : undefined;
 }
 
 module.exports = { activate, deactivate };

@@ -16,8 +16,15 @@ class FakeClient {
         Object.assign(this, { id, server, options, running: false, notifications: [] });
         clients.push(this);
     }
-    async start() { this.running = true; }
-    async stop() { this.running = false; }
+    isRunning() { return this.running; }
+    async start() {
+        if (this.server.command.endsWith("/missing")) throw new Error("no such server");
+        this.running = true;
+    }
+    async stop() {
+        if (!this.running) throw new Error("a client that is not running cannot be stopped");
+        this.running = false;
+    }
     async sendNotification(method, params) { this.notifications.push([method, params]); }
 }
 
@@ -79,8 +86,19 @@ async function Main() {
     assert.strictEqual(clients[1].server.command, "/opt/horomine/horomine-lsp");
     assert.deepStrictEqual(clients[1].options.initializationOptions, { baseline: "" });
 
+    // A server that cannot start takes no settings, and a corrected path starts one.
+    settings.serverPath = "/opt/missing";
+    await assert.rejects(Changed("horomine", "horomine.serverPath"));
+    assert.ok(!clients[1].running && !clients[2].running);
+    await Changed("horomine", "horomine.baseline");
+    assert.deepStrictEqual(clients[2].notifications, []);
+    settings.serverPath = "";
+    await Changed("horomine", "horomine.serverPath");
+    assert.ok(clients[3].running);
+    assert.strictEqual(clients[3].server.command, `${root}/server/horomine-lsp`);
+
     await extension.deactivate();
-    assert.ok(!clients[1].running);
+    assert.ok(!clients[3].running);
     process.stdout.write("the extension starts the server, passes the baseline and follows the "
                          + "settings\n");
 }
