@@ -80,3 +80,25 @@ jobs() {
         nproc 2>/dev/null || echo 2
     fi
 }
+
+# The Release cross build of the Windows programs in build-package-windows/, for the given
+# targets: scripts/package-windows and scripts/package-vscode share the folder and its objects.
+windows_package_build=build-package-windows
+build_windows_package() {
+    ensure_packages g++-mingw-w64-x86-64-posix make cmake libcli11-dev nlohmann-json3-dev
+    cmake -S . -B "$windows_package_build" \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DHOROMINE_WERROR=ON -DHOROMINE_TESTS=OFF -DHOROMINE_BENCH=OFF -DHOROMINE_WINDOW=ON \
+        >/dev/null
+    cmake --build "$windows_package_build" -j"$(jobs)" --target "$@"
+}
+
+# The project's one version, which --version and the resources carry too, from a configured
+# build.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"
+}
+
+# scripts/package-vscode's folder: its Linux server build, and the extension with its npm
+# packages, which the extension's tests take their npm packages from.
+vscode_package_build=build-package-vscode
