@@ -73,14 +73,19 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
     std::string line;
     OutlineRow* row = nullptr;
     lineFields.reserve(lines.LineCount() + 1);
+    // Every separator starts one more field: reserved at once, the fields are never moved.
+    fields.reserve(lines.LineCount() +
+                   static_cast<std::size_t>(std::count_if(text.begin(), text.end(), Separator)));
     for (std::size_t number = 0; number < lines.LineCount(); ++number) {
         lineFields.push_back(fields.size());
         const std::string_view raw = lines.Line(number);
         const auto lineNumber = static_cast<std::uint32_t>(number);
-        line.clear();
+        line.resize(raw.size());
+        std::size_t kept = 0;
         for (char c : raw) {
-            if (!Deleted(c)) line.push_back(c == ':' ? ',' : c);
+            if (!Deleted(c)) line[kept++] = c == ':' ? ',' : c;
         }
+        line.resize(kept);
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.starts_with("//")) continue;
 
@@ -131,19 +136,21 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             indexed.id = id;
             if (!continuation && !closes) indexed.names = NamedTable(open, field, count);
             fields.push_back(indexed);
+            column = stopColumn;
             if (stop == raw.size()) break;
-            column = stopColumn + 1;
+            ++column;
             at = stop + 1;
         }
+        const std::uint32_t width = column;
 
         for (std::size_t place : openOrder) {
             sections[place].range.end = lineNumber;
-            sections[place].range.endColumn = Utf16Length(raw);
+            sections[place].range.endColumn = width;
         }
         if (continuation) {
             if (row != nullptr) {
                 row->range.end = lineNumber;
-                row->range.endColumn = Utf16Length(raw);
+                row->range.endColumn = width;
             }
         } else {
             row = nullptr;
@@ -158,7 +165,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
                 }
                 if (name.empty()) name = std::to_string(number + 1) + "行目";
                 row = &sections[openOrder.back()].rows.emplace_back(
-                    OutlineRow{std::move(name), {lineNumber, lineNumber, Utf16Length(raw)}});
+                    OutlineRow{std::move(name), {lineNumber, lineNumber, width}});
             }
         }
         if (closes) {
@@ -173,8 +180,8 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             // The row just made is kept by address: the new section must not move the others.
             const std::size_t rowSection = row != nullptr ? openOrder.back() : 0;
             const std::size_t rowIndex = row != nullptr ? sections[rowSection].rows.size() - 1 : 0;
-            sections.push_back(OutlineSection{
-                std::string(Keyword(section)), {lineNumber, lineNumber, Utf16Length(raw)}, {}});
+            sections.push_back(
+                OutlineSection{std::string(Keyword(section)), {lineNumber, lineNumber, width}, {}});
             if (row != nullptr) row = &sections[rowSection].rows[rowIndex];
             openOrder.push_back(sections.size() - 1);
             openKinds.push_back(section);

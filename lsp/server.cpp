@@ -241,7 +241,7 @@ void Server::DidSave(Json& params, const Json&) {
 
 void Server::DidClose(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
-    indexes.erase(uri);
+    checked.erase(uri);
     if (!documents.Close(uri)) {
         log << "horomine-lsp: 開かれていない文書を閉じました：" << uri << '\n';
     }
@@ -280,7 +280,7 @@ void Server::CheckWaiting() {
         auto index = std::make_unique<DocumentIndex>();
         const std::vector<Diagnostic> diagnostics =
             CheckDocument(document->text, baseline, index.get());
-        indexes[uri] = std::move(index);
+        checked[uri] = Checked{std::move(index), {}};
         Publish(uri, document, diagnostics);
         if (Ended()) return;
     }
@@ -289,12 +289,12 @@ void Server::CheckWaiting() {
 const DocumentIndex* Server::IndexOf(const std::string& uri) {
     // A request after a change answers on the text the editor now shows.
     CheckWaiting();
-    const auto found = indexes.find(uri);
-    if (found == indexes.end()) {
+    const auto found = checked.find(uri);
+    if (found == checked.end()) {
         log << "horomine-lsp: 開かれていない文書への要求です：" << uri << '\n';
         return nullptr;
     }
-    return found->second.get();
+    return found->second.index.get();
 }
 
 const IndexedField* Server::FieldAt(Json& params, const std::string& uri,
@@ -380,16 +380,21 @@ void Server::Completion(Json& params, const Json& id) {
     const DocumentIndex* index = nullptr;
     const IndexedField* field = FieldAt(params, uri, index, true);
     if (field == nullptr || !field->names) return Answer(id, nullptr);
-    Json items = Json::array();
-    for (const IdDefinition& definition : index->AllDefinitions()) {
-        // An id defined twice is offered once.
-        if (definition.table != *field->names || definition.repeated) continue;
-        items.push_back({{"label", definition.id},
-                         {"kind", kCompletionReference},
-                         {"detail", definition.name},
-                         {"labelDetails", {{"detail", " " + definition.name}}}});
+    std::string& answer = checked[uri].completions[*field->names];
+    if (answer.empty()) {
+        Json items = Json::array();
+        for (const IdDefinition& definition : index->AllDefinitions()) {
+            // An id defined twice is offered once.
+            if (definition.table != *field->names || definition.repeated) continue;
+            items.push_back({{"label", definition.id},
+                             {"kind", kCompletionReference},
+                             {"detail", definition.name},
+                             {"labelDetails", {{"detail", " " + definition.name}}}});
+        }
+        answer = Json{{"isIncomplete", false}, {"items", std::move(items)}}.dump(
+            -1, ' ', false, Json::error_handler_t::replace);
     }
-    Answer(id, {{"isIncomplete", false}, {"items", std::move(items)}});
+    AnswerText(id, answer);
 }
 
 void Server::NotOpen(const std::string& uri) {
@@ -417,10 +422,22 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
+void Server::AnswerText(const Json& id, std::string_view result) {
+    std::string body = R"({"id":)" + id.dump(-1, ' ', false, Json::error_handler_t::replace) +
+                       R"(,"jsonrpc":"2.0","result":)";
+    body += result;
+    body += '}';
+    SendText(body);
+}
+
 void Server::Send(const Json& message) {
+    SendText(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void Server::SendText(std::string_view body) {
     if (outputBroken) return;
     try {
-        output.Write(FrameMessage(message.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        output.Write(FrameMessage(body));
     } catch (const std::exception& error) {
         // The client is gone: the server ends.
         log << "horomine-lsp: " << DescribeFailure(error) << '\n';

@@ -81,8 +81,11 @@ private:
                  const std::vector<Diagnostic>& diagnostics);
     void NotOpen(const std::string& uri);
     void Answer(const Json& id, Json result);
+    // An answer whose result is already JSON text.
+    void AnswerText(const Json& id, std::string_view result);
     void AnswerError(const Json& id, int code, std::string_view message);
     void Send(const Json& message);
+    void SendText(std::string_view body);
 
     ByteOutput& output;
     std::ostream& log;
@@ -91,7 +94,13 @@ private:
     bool exited = false;
     bool outputBroken = false;
     DocumentStore documents;
-    // What the last check of each open document left for the requests.
-    std::map<std::string, std::unique_ptr<const DocumentIndex>, std::less<>> indexes;
+    // What the last check of each open document left for the requests, and its completion
+    // answers for each table once asked: the ids of a large table take longer to put into JSON
+    // than a keystroke may wait.
+    struct Checked {
+        std::unique_ptr<const DocumentIndex> index;
+        std::map<IdTable, std::string> completions;
+    };
+    std::map<std::string, Checked, std::less<>> checked;
     BaselineSetting baseline;
 };
