@@ -105,8 +105,6 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             std::size_t stop = at;
             IndexedField indexed;
             indexed.line = lineNumber;
-            indexed.number = field;
-            indexed.cutStart = column;
             std::uint32_t stopColumn = column;
             while (stop < raw.size() && !Separator(raw[stop]))
                 stopColumn += Utf16Units(raw[stop++]);
@@ -229,7 +227,10 @@ const IndexedField* DocumentIndex::FieldAt(std::uint32_t line, std::uint32_t cha
     const auto found = std::lower_bound(begin, end, character, [&](const IndexedField& f, auto c) {
         return (cut ? f.cutEnd : f.end) < c;
     });
-    if (found == end || (cut ? found->cutStart : found->start) > character) return nullptr;
+    if (found == end) return nullptr;
+    // A field as cut starts after the separator that ends the one before it.
+    const std::uint32_t cutStart = found == begin ? 0 : (found - 1)->cutEnd + 1;
+    if ((cut ? cutStart : found->start) > character) return nullptr;
     return &*found;
 }
 

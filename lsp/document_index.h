@@ -15,15 +15,14 @@
 #include "scenario/scenario_tables.h"
 
 // The tables whose rows define ids that other rows name.
-enum class IdTable { kDaimyou, kShiro, kBushou };
+enum class IdTable : std::uint8_t { kDaimyou, kShiro, kBushou };
 
+// A field of a line that is not ignored; a document holds millions of them.
 struct IndexedField {
-    std::uint32_t line = 0;    // from 0
-    std::uint32_t number = 0;  // the field's number on its line
-    std::uint32_t start = 0;   // the trimmed text, in UTF-16 code units
+    std::uint32_t line = 0;   // from 0
+    std::uint32_t start = 0;  // the trimmed text, in UTF-16 code units
     std::uint32_t end = 0;
-    std::uint32_t cutStart = 0;  // the field as cut, its spaces included
-    std::uint32_t cutEnd = 0;
+    std::uint32_t cutEnd = 0;      // the end of the field as cut, its spaces included
     std::string_view id;           // trimmed, without TABs, double quotes and a final "&+"
     std::optional<IdTable> names;  // the table whose ids the field names, as the checks read it
     bool defines = false;          // the id field of a row that defines it
