@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "lsp/text_positions.h"
 #include "scenario/scenario_reader.h"
@@ -73,9 +74,27 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
     std::string line;
     OutlineRow* row = nullptr;
     lineFields.reserve(lines.LineCount() + 1);
-    // Every separator starts one more field: reserved at once, the fields are never moved.
-    fields.reserve(lines.LineCount() +
-                   static_cast<std::size_t>(std::count_if(text.begin(), text.end(), Separator)));
+    // The tables tell which lines define a row of theirs, one bit per table, and which ids they
+    // define; the rows' texts are taken from the editor's text.
+    std::vector<std::uint8_t> defining(tables != nullptr ? lines.LineCount() : 0);
+    std::unordered_set<std::string_view> tableIds;
+    auto define = [&](IdTable table, std::string_view id, std::uint64_t line) {
+        if (line != 0 && line <= defining.size()) defining[line - 1] |= 1 << int(table);
+        tableIds.insert(id);
+    };
+    if (tables != nullptr) {
+        for (const DaimyouRow& daimyou : tables->daimyouTable) {
+            define(IdTable::kDaimyou, daimyou.daimyouId, daimyou.line);
+        }
+        for (std::size_t i = 0; i < tables->shiroTable.size(); ++i) {
+            const ShiroRow shiro = tables->shiroTable[i];
+            define(IdTable::kShiro, shiro.shiroId, shiro.line);
+        }
+        for (const BushouRow& bushou : tables->bushouTable) {
+            define(IdTable::kBushou, bushou.bushouId, bushou.line);
+        }
+    }
+    std::vector<IndexedField> cut;  // the fields of the line
     for (std::size_t number = 0; number < lines.LineCount(); ++number) {
         lineFields.push_back(fields.size());
         const std::string_view raw = lines.Line(number);
@@ -98,7 +117,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
         const bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
 
         // The fields as cut from the line as written, their columns counted as the editor does.
-        const std::size_t lineFirst = fields.size();
+        cut.clear();
         std::uint32_t column = 0;
         std::size_t at = 0;
         for (std::uint32_t field = 0;; ++field) {
@@ -118,6 +137,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             while (end > begin && (raw[end - 1] == ' ' || Deleted(raw[end - 1]))) {
                 endColumn -= Utf16Units(raw[--end]);
             }
+            indexed.cutStart = column;
             indexed.cutEnd = stopColumn;
             indexed.start = startColumn;
             indexed.end = endColumn;
@@ -133,7 +153,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             if (id.ends_with("&+")) id = Trim(id.substr(0, id.size() - 2));
             indexed.id = id;
             if (!continuation && !closes) indexed.names = NamedTable(open, field, count);
-            fields.push_back(indexed);
+            cut.push_back(indexed);
             column = stopColumn;
             if (stop == raw.size()) break;
             ++column;
@@ -156,10 +176,10 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             if (!closes && !openOrder.empty() && doumeiRow) {
                 std::string name;
                 const std::size_t named = openKinds.back() == kDoumei ? 3 : 2;
-                for (std::size_t i = lineFirst; i < fields.size() && i < lineFirst + named; ++i) {
-                    if (fields[i].id.empty()) continue;
+                for (std::size_t i = 0; i < cut.size() && i < named; ++i) {
+                    if (cut[i].id.empty()) continue;
                     if (!name.empty()) name += ' ';
-                    name += fields[i].id;
+                    name += cut[i].id;
                 }
                 if (name.empty()) name = std::to_string(number + 1) + "行目";
                 row = &sections[openOrder.back()].rows.emplace_back(
@@ -185,38 +205,37 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
             openKinds.push_back(section);
         }
         previousLastField.assign(last);
+
+        // Only the fields that a request can answer on are kept: those that name a row of
+        // another table and those whose text is an id that a row defines.
+        const std::uint8_t defines = number < defining.size() ? defining[number] : 0;
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            if (i == 0 && defines != 0) {
+                cut[0].defines = true;
+                const std::string_view name = cut.size() > 1 ? cut[1].id : std::string_view();
+                for (IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
+                    if ((defines & (1 << int(table))) != 0) {
+                        AddDefinition(table, cut[0].id, name, lineNumber, fields.size());
+                    }
+                }
+            } else if (!cut[i].names && !tableIds.contains(cut[i].id)) {
+                continue;
+            }
+            fields.push_back(cut[i]);
+        }
     }
     lineFields.push_back(fields.size());
-
-    if (tables == nullptr) return;
-    // The tables tell which lines define a row; the rows' texts are taken from the index.
-    for (const DaimyouRow& daimyou : tables->daimyouTable) {
-        AddDefinition(IdTable::kDaimyou, daimyou.line);
-    }
-    for (std::size_t i = 0; i < tables->shiroTable.size(); ++i) {
-        AddDefinition(IdTable::kShiro, tables->shiroTable[i].line);
-    }
-    for (const BushouRow& bushou : tables->bushouTable) {
-        AddDefinition(IdTable::kBushou, bushou.line);
-    }
 }
 
-void DocumentIndex::AddDefinition(IdTable table, std::uint64_t line) {
-    if (line == 0 || line >= lineFields.size()) return;
-    const std::size_t field = lineFields[line - 1];
-    const std::size_t end = lineFields[line];
-    if (field == end) return;
-    // The id and the name as the editor holds them, not as CP932 could keep them.
-    const std::string_view id = fields[field].id;
-    const std::string_view name = field + 1 < end ? fields[field + 1].id : std::string_view();
-    fields[field].defines = true;
+void DocumentIndex::AddDefinition(IdTable table, std::string_view id, std::string_view name,
+                                  std::uint32_t line, std::size_t field) {
     std::vector<std::size_t>& same = byId.try_emplace(std::string(id)).first->second;
     const bool repeated = std::any_of(same.begin(), same.end(), [&](std::size_t index) {
         return definitions[index].table == table;
     });
     same.push_back(definitions.size());
-    definitions.push_back(IdDefinition{table, std::string(id), std::string(name),
-                                       static_cast<std::uint32_t>(line - 1), field, repeated});
+    definitions.push_back(
+        IdDefinition{table, std::string(id), std::string(name), line, field, repeated});
 }
 
 const IndexedField* DocumentIndex::FieldAt(std::uint32_t line, std::uint32_t character,
@@ -227,10 +246,7 @@ const IndexedField* DocumentIndex::FieldAt(std::uint32_t line, std::uint32_t cha
     const auto found = std::lower_bound(begin, end, character, [&](const IndexedField& f, auto c) {
         return (cut ? f.cutEnd : f.end) < c;
     });
-    if (found == end) return nullptr;
-    // A field as cut starts after the separator that ends the one before it.
-    const std::uint32_t cutStart = found == begin ? 0 : (found - 1)->cutEnd + 1;
-    if ((cut ? cutStart : found->start) > character) return nullptr;
+    if (found == end || (cut ? found->cutStart : found->start) > character) return nullptr;
     return &*found;
 }
 

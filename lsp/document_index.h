@@ -17,12 +17,14 @@
 // The tables whose rows define ids that other rows name.
 enum class IdTable : std::uint8_t { kDaimyou, kShiro, kBushou };
 
-// A field of a line that is not ignored; a document holds millions of them.
+// A field of a line that is not ignored, where a request can answer: one that names a row of
+// another table, or whose text is an id that a row defines.
 struct IndexedField {
     std::uint32_t line = 0;   // from 0
     std::uint32_t start = 0;  // the trimmed text, in UTF-16 code units
     std::uint32_t end = 0;
-    std::uint32_t cutEnd = 0;      // the end of the field as cut, its spaces included
+    std::uint32_t cutStart = 0;  // the field as cut, its spaces included
+    std::uint32_t cutEnd = 0;
     std::string_view id;           // trimmed, without TABs, double quotes and a final "&+"
     std::optional<IdTable> names;  // the table whose ids the field names, as the checks read it
     bool defines = false;          // the id field of a row that defines it
@@ -68,15 +70,16 @@ public:
 
     const std::vector<OutlineSection>& Outline() const { return sections; }
     const std::vector<IndexedField>& Fields() const { return fields; }
-    // The field at a position, its trimmed text's end included; with cut, the field as cut.
+    // The kept field at a position, its trimmed text's end included; with cut, the field as cut.
     const IndexedField* FieldAt(std::uint32_t line, std::uint32_t character, bool cut) const;
     // The rows that define id, in file order.
     std::vector<const IdDefinition*> Definitions(std::string_view id) const;
     const std::vector<IdDefinition>& AllDefinitions() const { return definitions; }
 
 private:
-    // The row of table on line (from 1), whose fields 0 and 1 are its id and name.
-    void AddDefinition(IdTable table, std::uint64_t line);
+    // A row of table on line (from 0) whose id is at field in fields.
+    void AddDefinition(IdTable table, std::string_view id, std::string_view name,
+                       std::uint32_t line, std::size_t field);
 
     std::string text;
     std::deque<std::string> normalised;  // the ids that lost TABs or double quotes

@@ -63,8 +63,9 @@ TEST(DocumentIndexTest, SectionsAndRowsFollowTheReadersLineRules) {
 
 TEST(DocumentIndexTest, FieldsAreFoundByTheirTrimmedTextWithoutTabsAndQuotes) {
     // "\"" and TAB are deleted before a line is cut, ":" cuts as "," does, and U+3000 is no
-    // space: each moves the columns of what follows by its UTF-16 code units.
-    const std::string text = "ShiroConnect {\n\t\"S0\t1\" : 　S02 ,S03&+\n}\n";
+    // space: each moves the columns of what follows by its UTF-16 code units. Field 0 of a
+    // TradingPort line names no castle and is not kept.
+    const std::string text = "TradingPort {\nP,\"S0\t1\" : 　S02 ,S03&+\n}\n";
     DocumentIndex index;
     index.Build(text, nullptr);
     struct Case {
@@ -73,10 +74,10 @@ TEST(DocumentIndexTest, FieldsAreFoundByTheirTrimmedTextWithoutTabsAndQuotes) {
         const char* id;  // nullptr: no field there
     };
     const Case cases[] = {
-        {0, false, nullptr},  {1, false, nullptr},  {2, false, "S01"},   {6, false, "S01"},
-        {7, false, nullptr},  {8, true, "S01"},     {9, true, "　S02"},  {10, false, "　S02"},
-        {14, false, "　S02"}, {15, false, nullptr}, {15, true, "　S02"}, {16, false, "S03"},
-        {21, false, "S03"},   {22, false, nullptr},
+        {0, false, nullptr},  {1, true, nullptr},   {2, false, nullptr},  {3, false, "S01"},
+        {7, false, "S01"},    {8, false, nullptr},  {9, true, "S01"},     {10, true, "　S02"},
+        {11, false, "　S02"}, {15, false, "　S02"}, {16, false, nullptr}, {16, true, "　S02"},
+        {17, false, "S03"},   {22, false, "S03"},   {23, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);
