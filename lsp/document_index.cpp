@@ -12,6 +12,14 @@
 
 namespace {
 
+// A few bits of a text, that tell most texts from the ids of the tables without hashing them.
+std::size_t Signature(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto first = static_cast<unsigned char>(text.front());
+    const auto last = static_cast<unsigned char>(text.back());
+    return ((text.size() * 31 + first) * 31 + last) & 0xFFFF;
+}
+
 // The sections by their place in kSectionOpeners.
 enum Section : std::size_t {
     kDaimyou,
@@ -78,9 +86,11 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
     // define; the rows' texts are taken from the editor's text.
     std::vector<std::uint8_t> defining(tables != nullptr ? lines.LineCount() : 0);
     std::unordered_set<std::string_view> tableIds;
+    std::vector<bool> signatures(0x10000);
     auto define = [&](IdTable table, std::string_view id, std::uint64_t line) {
         if (line != 0 && line <= defining.size()) defining[line - 1] |= 1 << int(table);
         tableIds.insert(id);
+        signatures[Signature(id)] = true;
     };
     if (tables != nullptr) {
         for (const DaimyouRow& daimyou : tables->daimyouTable) {
@@ -218,7 +228,8 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
                         AddDefinition(table, cut[0].id, name, lineNumber, fields.size());
                     }
                 }
-            } else if (!cut[i].names && !tableIds.contains(cut[i].id)) {
+            } else if (!cut[i].names &&
+                       (!signatures[Signature(cut[i].id)] || !tableIds.contains(cut[i].id))) {
                 continue;
             }
             fields.push_back(cut[i]);
