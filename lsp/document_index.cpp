@@ -20,6 +20,11 @@ std::size_t Signature(std::string_view text) {
     return ((text.size() * 31 + first) * 31 + last) & 0xFFFF;
 }
 
+// The bit of a table in the tables that a line defines rows of.
+std::uint8_t Bit(IdTable table) {
+    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(table));
+}
+
 // The sections by their place in kSectionOpeners.
 enum Section : std::size_t {
     kDaimyou,
@@ -88,7 +93,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
     std::unordered_set<std::string_view> tableIds;
     std::vector<bool> signatures(0x10000);
     auto define = [&](IdTable table, std::string_view id, std::uint64_t line) {
-        if (line != 0 && line <= defining.size()) defining[line - 1] |= 1 << int(table);
+        if (line != 0 && line <= defining.size()) defining[line - 1] |= Bit(table);
         tableIds.insert(id);
         signatures[Signature(id)] = true;
     };
@@ -224,7 +229,7 @@ void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables)
                 cut[0].defines = true;
                 const std::string_view name = cut.size() > 1 ? cut[1].id : std::string_view();
                 for (IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
-                    if ((defines & (1 << int(table))) != 0) {
+                    if ((defines & Bit(table)) != 0) {
                         AddDefinition(table, cut[0].id, name, lineNumber, fields.size());
                     }
                 }
