@@ -10,6 +10,11 @@ files already there are used again), and prints one row per file: the minimum, m
 maximum wall time of each over N rounds (default 10) after a warm-up round, in which the two
 take turns so that the load of a shared machine falls on both alike. Run by hand, never in CI.
 
+A second table times the requests an editor asks while the author reads, on the text the last
+check left: from the first byte of a definition, hover, completion, references or documentSymbol
+request at the second end of the file's first route to the last byte of its answer, on a server
+that has opened the file and published its diagnostics.
+
 Where valgrind is installed (and INSTRUCTIONS is not "no"), it then prints the instructions that
 callgrind counts for the last file: a server session that opens it (initialize, didOpen, shutdown,
 exit) and the command line's check of it, the figure to compare two builds by.
@@ -170,6 +175,55 @@ def row(name, path, runs, lsp, check):
           f"{spread(times['server'])} | {ratio:.2f} |")
 
 
+REQUESTS = ["definition", "hover", "completion", "references", "documentSymbol"]
+
+
+def route_end(text):
+    """The place of the first route's second end, as the protocol counts it."""
+    lines = text.split("\r\n")
+    line = lines.index("ShiroConnect {") + 1
+    while lines[line].strip().startswith("//") or not lines[line].strip():
+        line += 1
+    first, second = lines[line].split(",")[:2]
+    character = len((first + "," + second[:len(second) - len(second.lstrip())]).encode(
+        "utf-16-le")) // 2
+    return {"line": line, "character": character}
+
+
+def request_rows(name, path, runs, lsp):
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    server = Server(lsp)
+    server.request("initialize", {"processId": os.getpid(), "rootUri": None,
+                                  "capabilities": {}})
+    server.notify("initialized", {})
+    server.notify("textDocument/didOpen", {"textDocument": {
+        "uri": uri, "languageId": "horomine", "version": 1, "text": text}})
+    server.published(uri, 1)
+    position = route_end(text)
+    megabytes = path.stat().st_size / 1e6
+    for method in REQUESTS:
+        params = {"textDocument": {"uri": uri}}
+        if method != "documentSymbol":
+            params["position"] = position
+            params["context"] = {"includeDeclaration": True}
+        times = []
+        for i in range(runs + 1):
+            server.next_id += 1
+            request_id = server.next_id
+            start = server.send({"jsonrpc": "2.0", "id": request_id,
+                                 "method": "textDocument/" + method, "params": params})
+            arrival, answer = server.receive(lambda m: m.get("id") == request_id)
+            if answer.get("result") is None:
+                sys.exit(f"{name}: {method} at {position} has no answer: {answer}")
+            if i:
+                times.append(arrival - start)
+        milliseconds = [t * 1000 for t in times]
+        print(f"| {name} | {megabytes:.1f} | {method} | {min(milliseconds):.2f} / "
+              f"{statistics.median(milliseconds):.2f} / {max(milliseconds):.2f} |")
+    server.close()
+
+
 def instructions(command, stdin=None):
     run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
                          + command, stdin=stdin, stdout=subprocess.DEVNULL,
@@ -234,6 +288,12 @@ def main():
             subprocess.run([BUILD / "bench" / "scenario-gen", "--shape", "realistic", "--scale",
                             scale, "--seed", "1", "-o", path], check=True)
         row(name, path, args.runs, lsp, check)
+    print()
+    print("| File | MB | request | request to answer ms (min / median / max) |")
+    print("|---|---:|---|---:|")
+    for scale in args.scales.split():
+        name = f"realistic-{scale}"
+        request_rows(name, args.folder / f"{name}.snr", args.runs, lsp)
     print()
     print(machine(), f"Rounds: {args.runs}.")
     if os.environ.get("INSTRUCTIONS", "yes") != "no" and shutil.which("valgrind"):

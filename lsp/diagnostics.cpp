@@ -89,8 +89,10 @@ void AddUnencodable(std::string_view text, const LineIndex& lines,
 
 }  // namespace
 
-std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline) {
+std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
+                                      DocumentIndex* index) {
     const LineIndex lines(text);
+    std::optional<TolerantRead> read;
     DiagnosticList list(lines);
     if (!baseline.failure.empty()) {
         list.AddLine(std::nullopt, Severity::kError, std::nullopt, baseline.failure);
@@ -112,19 +114,20 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
         if (wrongEncoding) {
             list.AddLine(std::nullopt, Severity::kError, std::nullopt,
                          std::string(kWrongEncoding));
+            if (index != nullptr) index->Build(text, nullptr);
             return list.Take();
         }
         AddUnencodable(text, lines, unencodable, list);
         MemorySource source(bytes);
-        TolerantRead read = ReadScenarioTolerantly(source);
-        for (const LineFailure& failure : read.failures) {
+        read = ReadScenarioTolerantly(source);
+        for (const LineFailure& failure : read->failures) {
             list.AddLine(failure.line, Severity::kError, std::nullopt,
                          std::string(WithoutLinePrefix(failure.description, failure.line)));
         }
         ReportText report;
         LocatedFindings located(report.text);
         report.located = &located;
-        BuildReport(read.tables, report);
+        BuildReport(read->tables, report);
         if (baseline.baseline) located = LeaveOutBaseline(located, *baseline.baseline);
         for (const LocatedFinding& finding : located.All()) {
             list.AddLine(finding.line, Severity::kWarning, finding.section,
@@ -137,6 +140,7 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
                                          : std::string_view(failure.message));
         list.AddLine(failure.line, Severity::kError, std::nullopt, std::move(message));
     }
+    if (index != nullptr) index->Build(text, read ? &read->tables : nullptr);
     return list.Take();
 }
 

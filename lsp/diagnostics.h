@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lsp/document_index.h"
 #include "output/located_baseline.h"
 
 enum class Severity { kError = 1, kWarning = 2 };
@@ -37,8 +38,9 @@ inline constexpr std::size_t kMaxDiagnostics = 100000;
 
 // The diagnostics of the text in the order of its checks: the baseline's failure, the
 // characters that Shift_JIS cannot hold, the unreadable lines, a failure of the check, the
-// findings.
-std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline);
+// findings. With index, the check also builds what the editor's requests answer from.
+std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
+                                      DocumentIndex* index = nullptr);
 
 // The protocol's Diagnostic object.
 nlohmann::json DiagnosticJson(const Diagnostic& diagnostic);

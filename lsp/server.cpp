@@ -45,6 +45,50 @@ std::int64_t Integer(Json& object, const char* key) {
 
 std::string DocumentUri(Json& params) { return TakeString(Member(params, "textDocument"), "uri"); }
 
+std::uint32_t Coordinate(Json& position, const char* key) {
+    const std::int64_t value = Integer(position, key);
+    if (value < 0 || value > UINT32_MAX) {
+        throw ProtocolError(kInvalidParams, std::string(key) + " が範囲外です。");
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+// The protocol's symbol, completion item and markup kinds that the answers use.
+constexpr int kSymbolNamespace = 3;
+constexpr int kSymbolObject = 19;
+constexpr int kCompletionReference = 18;
+
+Json Position(std::uint32_t line, std::uint32_t character) {
+    return {{"line", line}, {"character", character}};
+}
+
+Json RangeOf(const LineRange& range) {
+    return {{"start", Position(range.start, 0)}, {"end", Position(range.end, range.endColumn)}};
+}
+
+Json RangeOf(const IndexedField& field) {
+    return {{"start", Position(field.line, field.start)}, {"end", Position(field.line, field.end)}};
+}
+
+Json Symbol(const std::string& name, int kind, const LineRange& range) {
+    return {{"name", name},
+            {"kind", kind},
+            {"range", RangeOf(range)},
+            {"selectionRange", RangeOf(range)}};
+}
+
+// Text that markdown shows as it is written.
+std::string Markdown(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        if (std::string_view("\\`*_{}[]<>()#+-.!|~").find(c) != std::string_view::npos) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace
 
 Server::Server(ByteOutput& output, std::ostream& log) : output(output), log(log) {}
@@ -60,6 +104,11 @@ std::span<const Server::Method> Server::Methods() {
         {"textDocument/didSave", false, &Server::DidSave},
         {"textDocument/didClose", false, &Server::DidClose},
         {"workspace/didChangeConfiguration", false, &Server::DidChangeConfiguration},
+        {"textDocument/documentSymbol", true, &Server::DocumentSymbol},
+        {"textDocument/definition", true, &Server::Definition},
+        {"textDocument/hover", true, &Server::Hover},
+        {"textDocument/references", true, &Server::References},
+        {"textDocument/completion", true, &Server::Completion},
     };
     return kMethods;
 }
@@ -138,7 +187,12 @@ void Server::Initialize(Json& params, const Json& id) {
     Answer(id, {{"capabilities",
                  {{"positionEncoding", "utf-16"},
                   {"textDocumentSync",
-                   {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}}}},
+                   {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+                  {"documentSymbolProvider", true},
+                  {"definitionProvider", true},
+                  {"hoverProvider", true},
+                  {"referencesProvider", true},
+                  {"completionProvider", {{"triggerCharacters", {","}}}}}},
                 {"serverInfo", {{"name", "horomine-lsp"}, {"version", HOROMINE_VERSION}}}});
 }
 
@@ -187,6 +241,7 @@ void Server::DidSave(Json& params, const Json&) {
 
 void Server::DidClose(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
+    checked.erase(uri);
     if (!documents.Close(uri)) {
         log << "horomine-lsp: 開かれていない文書を閉じました：" << uri << '\n';
     }
@@ -222,9 +277,124 @@ void Server::SetBaseline(const Json& value) {
 void Server::CheckWaiting() {
     for (const std::string& uri : documents.TakeWaiting()) {
         const Document* document = documents.Find(uri);
-        Publish(uri, document, CheckDocument(document->text, baseline));
+        auto index = std::make_unique<DocumentIndex>();
+        const std::vector<Diagnostic> diagnostics =
+            CheckDocument(document->text, baseline, index.get());
+        checked[uri] = Checked{std::move(index), {}};
+        Publish(uri, document, diagnostics);
         if (Ended()) return;
     }
+}
+
+const DocumentIndex* Server::IndexOf(const std::string& uri) {
+    // A request after a change answers on the text the editor now shows.
+    CheckWaiting();
+    const auto found = checked.find(uri);
+    if (found == checked.end()) {
+        log << "horomine-lsp: 開かれていない文書への要求です：" << uri << '\n';
+        return nullptr;
+    }
+    return found->second.index.get();
+}
+
+const IndexedField* Server::FieldAt(Json& params, const std::string& uri,
+                                    const DocumentIndex*& index, bool cut) {
+    Json& position = Member(params, "position");
+    const std::uint32_t line = Coordinate(position, "line");
+    const std::uint32_t character = Coordinate(position, "character");
+    index = IndexOf(uri);
+    return index == nullptr ? nullptr : index->FieldAt(line, character, cut);
+}
+
+void Server::DocumentSymbol(Json& params, const Json& id) {
+    const DocumentIndex* index = IndexOf(DocumentUri(params));
+    if (index == nullptr) return Answer(id, nullptr);
+    Json symbols = Json::array();
+    for (const OutlineSection& section : index->Outline()) {
+        Json symbol = Symbol(section.name, kSymbolNamespace, section.range);
+        Json children = Json::array();
+        for (const OutlineRow& row : section.rows) {
+            children.push_back(Symbol(row.name, kSymbolObject, row.range));
+        }
+        symbol["children"] = std::move(children);
+        symbols.push_back(std::move(symbol));
+    }
+    Answer(id, std::move(symbols));
+}
+
+void Server::Definition(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const DocumentIndex* index = nullptr;
+    const IndexedField* field = FieldAt(params, uri, index, false);
+    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
+    Json locations = Json::array();
+    for (const IdDefinition* definition : index->Definitions(field->id)) {
+        locations.push_back({{"uri", uri}, {"range", RangeOf(index->Fields()[definition->field])}});
+    }
+    Answer(id, locations.empty() ? Json() : std::move(locations));
+}
+
+void Server::Hover(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const DocumentIndex* index = nullptr;
+    const IndexedField* field = FieldAt(params, uri, index, false);
+    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
+    std::string text;
+    for (const IdDefinition* definition : index->Definitions(field->id)) {
+        if (!text.empty()) text += "\n\n";
+        text += "**" + std::string(IdTableName(definition->table)) + "** " +
+                Markdown(definition->id) + " " + Markdown(definition->name) + "（" +
+                std::to_string(definition->line + 1) + "行目）";
+    }
+    if (text.empty()) {
+        // Only where a row of another table is named: a number or a name is no id.
+        if (!field->names) return Answer(id, nullptr);
+        text = Markdown(field->id) + " を定義する" + std::string(IdTableName(*field->names)) +
+               "の行はありません。";
+    }
+    Answer(id, {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeOf(*field)}});
+}
+
+void Server::References(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const DocumentIndex* index = nullptr;
+    const IndexedField* field = FieldAt(params, uri, index, false);
+    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
+    if (!field->names && index->Definitions(field->id).empty()) return Answer(id, nullptr);
+    bool declaration = false;
+    if (params.contains("context") && params["context"].is_object() &&
+        params["context"].contains("includeDeclaration")) {
+        declaration = params["context"]["includeDeclaration"].is_boolean() &&
+                      params["context"]["includeDeclaration"].get<bool>();
+    }
+    Json locations = Json::array();
+    for (const IndexedField& candidate : index->Fields()) {
+        if (candidate.id != field->id || (candidate.defines && !declaration)) continue;
+        locations.push_back({{"uri", uri}, {"range", RangeOf(candidate)}});
+    }
+    Answer(id, std::move(locations));
+}
+
+void Server::Completion(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const DocumentIndex* index = nullptr;
+    const IndexedField* field = FieldAt(params, uri, index, true);
+    if (field == nullptr || !field->names) return Answer(id, nullptr);
+    std::string& answer = checked[uri].completions[*field->names];
+    if (answer.empty()) {
+        Json items = Json::array();
+        for (const IdDefinition& definition : index->AllDefinitions()) {
+            // An id defined twice is offered once.
+            if (definition.table != *field->names || definition.repeated) continue;
+            items.push_back({{"label", definition.id},
+                             {"kind", kCompletionReference},
+                             {"detail", definition.name},
+                             {"labelDetails", {{"detail", " " + definition.name}}}});
+        }
+        answer = Json{{"isIncomplete", false}, {"items", std::move(items)}}.dump(
+            -1, ' ', false, Json::error_handler_t::replace);
+    }
+    AnswerText(id, answer);
 }
 
 void Server::NotOpen(const std::string& uri) {
@@ -252,10 +422,22 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
+void Server::AnswerText(const Json& id, std::string_view result) {
+    std::string body = R"({"id":)" + id.dump(-1, ' ', false, Json::error_handler_t::replace) +
+                       R"(,"jsonrpc":"2.0","result":)";
+    body += result;
+    body += '}';
+    SendText(body);
+}
+
 void Server::Send(const Json& message) {
+    SendText(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void Server::SendText(std::string_view body) {
     if (outputBroken) return;
     try {
-        output.Write(FrameMessage(message.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        output.Write(FrameMessage(body));
     } catch (const std::exception& error) {
         // The client is gone: the server ends.
         log << "horomine-lsp: " << DescribeFailure(error) << '\n';

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "lsp/diagnostics.h"
+#include "lsp/document_index.h"
 #include "lsp/document_store.h"
 #include "lsp/message_framing.h"
 
@@ -60,15 +63,29 @@ private:
     void DidSave(Json& params, const Json& id);
     void DidClose(Json& params, const Json& id);
     void DidChangeConfiguration(Json& params, const Json& id);
+    void DocumentSymbol(Json& params, const Json& id);
+    void Definition(Json& params, const Json& id);
+    void Hover(Json& params, const Json& id);
+    void References(Json& params, const Json& id);
+    void Completion(Json& params, const Json& id);
 
     void Dispatch(const Method* method, std::string_view name, Json& params, const Json* id);
     void SetBaseline(const Json& value);
+    // The index of the document uri, checked with its newest text; null when it is
+    // not open.
+    const DocumentIndex* IndexOf(const std::string& uri);
+    // The field at params' position in the document uri, or null; index is set to its index.
+    const IndexedField* FieldAt(Json& params, const std::string& uri, const DocumentIndex*& index,
+                                bool cut);
     void Publish(const std::string& uri, const Document* document,
                  const std::vector<Diagnostic>& diagnostics);
     void NotOpen(const std::string& uri);
     void Answer(const Json& id, Json result);
+    // An answer whose result is already JSON text.
+    void AnswerText(const Json& id, std::string_view result);
     void AnswerError(const Json& id, int code, std::string_view message);
     void Send(const Json& message);
+    void SendText(std::string_view body);
 
     ByteOutput& output;
     std::ostream& log;
@@ -77,5 +94,13 @@ private:
     bool exited = false;
     bool outputBroken = false;
     DocumentStore documents;
+    // What the last check of each open document left for the requests, and its completion
+    // answers for each table once asked: the ids of a large table take longer to put into JSON
+    // than a keystroke may wait.
+    struct Checked {
+        std::unique_ptr<const DocumentIndex> index;
+        std::map<IdTable, std::string> completions;
+    };
+    std::map<std::string, Checked, std::less<>> checked;
     BaselineSetting baseline;
 };

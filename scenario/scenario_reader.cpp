@@ -33,19 +33,7 @@ enum Section {
     kSectionCount
 };
 
-// The line whose trimmed field 0 equals an opener opens that section.
-constexpr std::array<std::pair<std::string_view, Section>, kSectionCount> kOpeners = {{
-    {"Daimyou {", kDaimyou},
-    {"Doumei {", kDoumei},
-    {"Shiro {", kShiro},
-    {"Bushou {", kBushou},
-    {"TradingPartner {", kTradingPartner},
-    {"TradingPort {", kTradingPort},
-    {"ShiroConnect {", kShiroConnect},
-    {"Condition {", kCondition},
-    {"Message {", kMessage},
-    {"Happening {", kHappening},
-}};
+static_assert(kSectionOpeners.size() == kSectionCount);
 
 std::string StrictNumberFailure(StrictNumberStatus status, std::string_view field) {
     if (status == StrictNumberStatus::kNotANumber) {
@@ -198,8 +186,8 @@ private:
             ++tables.bgmCount;
             if (tables.bgmCount == 2) tables.secondBgmLine = line.number;
         } else {
-            for (const auto& [opener, section] : kOpeners) {
-                if (key == opener) {
+            for (std::size_t section = 0; section < kSectionCount; ++section) {
+                if (key == kSectionOpeners[section]) {
                     open[section] = true;
                     break;
                 }

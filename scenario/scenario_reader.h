@@ -1,6 +1,7 @@
 // Reads one scenario file into ScenarioTables, line by line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,13 @@
 
 #include "scenario/line_reader.h"
 #include "scenario/scenario_tables.h"
+
+// The openers of the ten sections, in the order of their open flags: a line whose trimmed field 0
+// equals one opens that section.
+inline constexpr std::array<std::string_view, 10> kSectionOpeners = {
+    "Daimyou {",        "Doumei {",      "Shiro {",     "ShiroConnect {", "Bushou {",
+    "TradingPartner {", "TradingPort {", "Condition {", "Message {",      "Happening {",
+};
 
 struct ReadLimits {
     // The largest row count of any table, entry count of a list, and bgmCount.

@@ -58,7 +58,8 @@ class Server:
             if initialization_options is not None:
                 params["initializationOptions"] = initialization_options
             answer = self.request("initialize", params)
-            sync = answer["result"]["capabilities"]["textDocumentSync"]
+            self.capabilities = answer["result"]["capabilities"]
+            sync = self.capabilities["textDocumentSync"]
             check(sync["change"] == 1 and sync["openClose"], "initialize: full synchronisation")
             self.notify("initialized", {})
 
@@ -410,6 +411,165 @@ def test_bad_input(options):
     server = Server(options)
     check(server.finish(shutdown=False) == 1, "exit without shutdown: status 1")
 
+ROWS = [
+    "Daimyou {",
+    "\tD01, 鷹森家",
+    "\tD02, 朝霧家, &+",
+    "\t\t続きの行",
+    "\tD02, 二重家",
+    "}",
+    "Shiro {",
+    "\tS01, 彦根城, HIRAJIRO, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, NO, 0, 0, NO, 0, 0,  D01 ",
+    "\tS02, 😀の城, YAMAJIRO, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, NO, 0, 0, NO, 0, 0, D09",
+    "}",
+    "// 経路",
+    "ShiroConnect {",
+    "\tS01,S02, LAND",
+    "}",
+    "Doumei {",
+    "\tD01, FUSEN, D02",
+    "}",
+    "Bushou {",
+    "\tB01, 霞玄蕃, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 1540, 1600, KNOWN, 0",
+    "}",
+]
+
+
+def column(line, text, nth=1):
+    """The UTF-16 column of the nth text on a row of ROWS."""
+    at = -1
+    for _ in range(nth):
+        at = ROWS[line].index(text, at + 1)
+    return utf16_length(ROWS[line][:at])
+
+
+def span(line, text, nth=1):
+    start = column(line, text, nth)
+    return {"start": {"line": line, "character": start},
+            "end": {"line": line, "character": start + utf16_length(text)}}
+
+
+def lines(start, end):
+    return {"start": {"line": start, "character": 0},
+            "end": {"line": end, "character": utf16_length(ROWS[end])}}
+
+
+def symbol(name, kind, start, end, children=None):
+    found = {"name": name, "kind": kind, "range": lines(start, end),
+             "selectionRange": lines(start, end)}
+    if children is not None:
+        found["children"] = children
+    return found
+
+
+def test_requests(options):
+    """Outline, definition, hover, references and completion, whole answers, on rows where
+    full-width text, a surrogate pair, a continuation line and an id defined twice move or
+    double what is found."""
+    server = Server(options)
+    capabilities = server.capabilities
+    check(all(capabilities[name] is True for name in [
+        "documentSymbolProvider", "definitionProvider", "hoverProvider", "referencesProvider"])
+        and "completionProvider" in capabilities, "the requests' capabilities: %r" % capabilities)
+    uri = "file:///ids.snr"
+    document = Document(server, uri, "\r\n".join(ROWS) + "\r\n")
+    document.diagnostics()
+
+    def ask(method, line=None, character=None, **extra):
+        params = {"textDocument": {"uri": uri}, **extra}
+        if line is not None:
+            params["position"] = {"line": line, "character": character}
+        return server.request("textDocument/" + method, params)["result"]
+
+    def where(line, text, nth=1):
+        return {"uri": uri, "range": span(line, text, nth)}
+
+    row, section = 19, 3
+    check(ask("documentSymbol") == [
+        symbol("Daimyou", section, 0, 5, [symbol("D01 鷹森家", row, 1, 1),
+                                          symbol("D02 朝霧家", row, 2, 3),
+                                          symbol("D02 二重家", row, 4, 4)]),
+        symbol("Shiro", section, 6, 9, [symbol("S01 彦根城", row, 7, 7),
+                                        symbol("S02 😀の城", row, 8, 8)]),
+        symbol("ShiroConnect", section, 11, 13, [symbol("S01 S02", row, 12, 12)]),
+        symbol("Doumei", section, 14, 16, [symbol("D01 FUSEN D02", row, 15, 15)]),
+        symbol("Bushou", section, 17, 19, [symbol("B01 霞玄蕃", row, 18, 18)]),
+    ], "the outline")
+
+    cases = [
+        # (what, method, line, character, extra, answer)
+        ("a route end", "definition", 12, column(12, "S02") + 1, {}, [where(8, "S02")]),
+        ("an owner after full-width text, at the id's end", "definition", 7,
+         column(7, "D01") + 3, {}, [where(1, "D01")]),
+        ("an id defined twice", "definition", 15, column(15, "D02"), {},
+         [where(2, "D02"), where(4, "D02")]),
+        ("an id itself", "definition", 8, column(8, "S02"), {}, [where(8, "S02")]),
+        ("an id no row defines", "definition", 8, column(8, "D09"), {}, None),
+        ("a field that is no id", "definition", 7, column(7, "HIRAJIRO"), {}, None),
+        ("past the line's end", "definition", 12, 40, {}, None),
+        ("past the last line", "definition", 400, 0, {}, None),
+        ("a comment", "definition", 10, 3, {}, None),
+        ("the owner", "hover", 7, column(7, "D01"), {},
+         {"contents": {"kind": "markdown", "value": "**大名** D01 鷹森家（2行目）"},
+          "range": span(7, "D01")}),
+        ("an id defined twice", "hover", 15, column(15, "D02"), {},
+         {"contents": {"kind": "markdown",
+                       "value": "**大名** D02 朝霧家（3行目）\n\n**大名** D02 二重家（5行目）"},
+          "range": span(15, "D02")}),
+        ("an owner no row defines, after a surrogate pair", "hover", 8, column(8, "D09"), {},
+         {"contents": {"kind": "markdown", "value": "D09 を定義する大名の行はありません。"},
+          "range": span(8, "D09")}),
+        ("a general", "hover", 18, 2, {},
+         {"contents": {"kind": "markdown", "value": "**武将** B01 霞玄蕃（19行目）"},
+          "range": span(18, "B01")}),
+        ("a number", "hover", 18, column(18, "100"), {}, None),
+        ("with the definition", "references", 1, 1, {"context": {"includeDeclaration": True}},
+         [where(1, "D01"), where(7, "D01"), where(15, "D01")]),
+        ("without the definition", "references", 7, column(7, "D01"),
+         {"context": {"includeDeclaration": False}}, [where(7, "D01"), where(15, "D01")]),
+        ("an id no row defines", "references", 8, column(8, "D09"),
+         {"context": {"includeDeclaration": True}}, [where(8, "D09")]),
+        ("an owner, each id once", "completion", 7, column(7, "D01") - 1, {},
+         {"isIncomplete": False, "items": [
+             {"label": "D01", "kind": 18, "detail": "鷹森家", "labelDetails": {"detail": " 鷹森家"}},
+             {"label": "D02", "kind": 18, "detail": "朝霧家", "labelDetails": {"detail": " 朝霧家"}},
+         ]}),
+        ("a route end", "completion", 12, column(12, "S02"), {},
+         {"isIncomplete": False, "items": [
+             {"label": "S01", "kind": 18, "detail": "彦根城", "labelDetails": {"detail": " 彦根城"}},
+             {"label": "S02", "kind": 18, "detail": "😀の城",
+              "labelDetails": {"detail": " 😀の城"}},
+         ]}),
+        ("a FUSEN member", "completion", 15, column(15, "D02"), {},
+         {"isIncomplete": False, "items": [
+             {"label": "D01", "kind": 18, "detail": "鷹森家", "labelDetails": {"detail": " 鷹森家"}},
+             {"label": "D02", "kind": 18, "detail": "朝霧家", "labelDetails": {"detail": " 朝霧家"}},
+         ]}),
+        ("a castle's name", "completion", 7, column(7, "彦根城"), {}, None),
+        ("a continuation line", "completion", 3, 3, {}, None),
+    ]
+    for what, method, line, character, extra, expected in cases:
+        answer = ask(method, line, character, **extra)
+        check(answer == expected, "%s on %s:\n  got      %r\n  expected %r" % (
+            method, what, answer, expected))
+
+    # The answers follow the newest text, checked before they are given.
+    document.change("// 一行目\r\n" + "\r\n".join(ROWS))
+    check(ask("definition", 13, column(12, "S02")) == [{"uri": uri, "range": {
+        "start": {"line": 9, "character": 1}, "end": {"line": 9, "character": 4}}}],
+        "a definition after a change")
+
+    for method in ["documentSymbol", "definition", "hover", "references", "completion"]:
+        answer = server.request("textDocument/" + method, {
+            "textDocument": {"uri": "file:///never.snr"}, "position": {"line": 0, "character": 0},
+            "context": {"includeDeclaration": True}})
+        check(answer == {"jsonrpc": "2.0", "id": server.next_id, "result": None},
+              "%s on a document never opened: %r" % (method, answer))
+    answer = server.request("textDocument/definition", {"textDocument": {"uri": uri},
+                                                        "position": {"line": -1, "character": 0}})
+    check(answer["error"]["code"] == -32602, "a negative line: %r" % answer)
+    check(server.finish() == 0, "requests session: status 0")
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -428,6 +588,7 @@ def main():
     scenarios = [os.path.abspath(p) for p in options.scenarios]
     test_documents(options, scenarios)
     test_baseline(options, scenarios)
+    test_requests(options)
     test_bad_input(options)
     if failures:
         print("%d failures" % len(failures), file=sys.stderr)

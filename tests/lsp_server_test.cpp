@@ -79,7 +79,7 @@ std::vector<Json> Errors(const Session& session) {
 TEST(LspServerTest, TheLifecycleAnswersEachRequestOnceWithItsId) {
     const Session session = Serve({
         FramedAll({Request(1, "textDocument/hover"), kInitialize, Request("s-1", "unknown/method"),
-                   Request(2.5, "textDocument/hover"), Notification("unknown/notification", {}),
+                   Request(2.5, "textDocument/formatting"), Notification("unknown/notification", {}),
                    Notification("$/setTrace", {}), Request(3, "$/cancelRequest"), kShutdown,
                    Request(4, "initialize")}),
         "Content-Length: 3\r\n\r\n{x}",

@@ -3,6 +3,7 @@
 the diagnostics the editor shows with the command line's on the same text: after the file is
 opened, after a line is inserted at its top (every finding one line further down), and after the
 last general's row is cut short (its read failure an Error at its line, the findings kept).
+Neovim also asks for the definition at a route end and for the outline.
 """
 import argparse
 import json
@@ -90,6 +91,70 @@ def last_general_row(lines):
     return closer
 
 
+OPENERS = ["Daimyou {", "Doumei {", "Shiro {", "ShiroConnect {", "Bushou {", "TradingPartner {",
+           "TradingPort {", "Condition {", "Message {", "Happening {"]
+
+
+def fields(line):
+    return [f.strip(" ") for f in re.split("[,:]", line.replace("\t", "").replace('"', ""))]
+
+
+def outline(lines):
+    """The sections of a scenario whose sections never overlap and whose rows go on on no
+    further line, each with its rows' names."""
+    sections, current = [], None
+    for line in lines:
+        cut = fields(line)
+        if not cut[0] or cut[0].startswith("//"):
+            continue
+        if line.replace("\t", "").split(",")[0] == "}":
+            current = None
+        elif current is not None and (current[0] != "Doumei" or len(cut) == 3):
+            current[1].append(" ".join(f for f in cut[:3 if current[0] == "Doumei" else 2] if f))
+        elif cut[0] in OPENERS:
+            current = (cut[0][:-2], [])
+            sections.append(current)
+    return sections
+
+
+def route_end(lines):
+    """The place (from 0, in UTF-16) of the second end of the first route, and the range of
+    the id of the castle row that defines it."""
+    opener = lines.index("ShiroConnect {")
+    route = lines[opener + 1]
+    shiro = route.split(",")[1].strip()
+    place = (opener + 1, len(route[:route.index(shiro)].encode("utf-16-le")) // 2)
+    castles = lines.index("Shiro {")
+    row = next(i for i in range(castles, len(lines)) if fields(lines[i])[0] == shiro)
+    start = len(lines[row][:lines[row].index(shiro)].encode("utf-16-le")) // 2
+    return place, {"start": {"line": row, "character": start},
+                   "end": {"line": row, "character": start + len(shiro)}}
+
+
+def check_requests(requests, lines):
+    """Neovim's answers for the definition at a route end and for the outline."""
+    _, target = route_end(lines)
+    print("answers:", json.dumps(requests, ensure_ascii=False))
+    results = []
+    definition = requests["definition"]
+    want = [{"uri": requests["uri"], "range": target}]
+    results.append(compare_answer("the definition of a route end", want, definition))
+    got = [(s["name"], [c["name"] for c in (s.get("children") or [])])
+           for s in requests["outline"]]
+    want = [(name, rows) for name, rows in outline(lines)]
+    results.append(compare_answer("the outline", want, got))
+    return all(results)
+
+
+def compare_answer(what, expected, actual):
+    if expected == actual:
+        return True
+    print(f"{what}: the editor got\n  {json.dumps(actual, ensure_ascii=False)}\n"
+          f"where the scenario has\n  {json.dumps(expected, ensure_ascii=False)}",
+          file=sys.stderr)
+    return False
+
+
 def shown(diagnostics):
     """The diagnostics in a fixed order; a finding's code is its section number, and a read
     failure's code is left out of the comparison."""
@@ -146,6 +211,7 @@ def main():
     lines = [inserted] + re.split(r"\r\n|\r|\n", scenario.read_bytes().decode("cp932"))
     if lines[-1] == "":
         lines.pop()
+    (route_line, route_character), _ = route_end(lines[1:])
     broken_line = last_general_row(lines)
     broken_text = lines[broken_line - 1].split(",")[0] + ","
     lines[broken_line - 1] = broken_text
@@ -161,7 +227,8 @@ def main():
                        HOROMINE_SCENARIO=str(scenario), HOROMINE_OUTPUT=str(output),
                        HOROMINE_DEADLINE_MS=str(int(args.deadline * 1000)),
                        HOROMINE_INSERTED_TEXT=inserted, HOROMINE_BROKEN_LINE=str(broken_line),
-                       HOROMINE_BROKEN_TEXT=broken_text)
+                       HOROMINE_BROKEN_TEXT=broken_text, HOROMINE_ROUTE_LINE=str(route_line),
+                       HOROMINE_ROUTE_CHARACTER=str(route_character))
     try:
         run = subprocess.run(editor["command"](), cwd=args.work, env=environment,
                              stdin=subprocess.DEVNULL, capture_output=True,
@@ -182,6 +249,9 @@ def main():
          "broken"),
     ]
     results = [compare(what, want, diagnostics[key]) for what, want, key in stages]
+    if "requests" in diagnostics:
+        original = re.split(r"\r\n|\r|\n", args.scenario.read_bytes().decode("cp932"))
+        results.append(check_requests(diagnostics["requests"], original))
     if not all(results):
         return 1
     print(f"{program}: {len(expected)} findings at the command line's lines, one line further "

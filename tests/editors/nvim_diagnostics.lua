@@ -1,12 +1,15 @@
 -- Opens the scenario in Neovim with the README's settings and writes the diagnostics that
 -- vim.diagnostic holds after the first check, after a line is inserted at the top and after one
--- row is cut short as if it were being typed.
+-- row is cut short as if it were being typed; and, after the first check, what the server answers
+-- through vim.lsp.buf_request_sync for the definition at a route end and for the outline.
 local config = os.getenv("HOROMINE_CONFIG")
 local scenario = os.getenv("HOROMINE_SCENARIO")
 local output = os.getenv("HOROMINE_OUTPUT")
 local deadline_ms = tonumber(os.getenv("HOROMINE_DEADLINE_MS"))
 local broken_line = tonumber(os.getenv("HOROMINE_BROKEN_LINE"))
 local broken_text = os.getenv("HOROMINE_BROKEN_TEXT")
+local route_line = tonumber(os.getenv("HOROMINE_ROUTE_LINE"))
+local route_character = tonumber(os.getenv("HOROMINE_ROUTE_CHARACTER"))
 
 -- Every publication the client receives, counted before vim.diagnostic takes it.
 local publications, last_count = 0, -1
@@ -41,6 +44,18 @@ local function await(buffer, before)
     return shown(buffer)
 end
 
+-- The one client's answer to a request on the buffer.
+local function ask(buffer, method, params)
+    local answers = vim.lsp.buf_request_sync(buffer, method, params, deadline_ms)
+    for _, answer in pairs(answers or {}) do
+        if answer.err then
+            error(method .. ": " .. vim.inspect(answer.err))
+        end
+        return answer.result
+    end
+    error(method .. ": no answer within the deadline")
+end
+
 local ok, failure = pcall(function()
     dofile(config)
     vim.cmd("edit " .. vim.fn.fnameescape(scenario))
@@ -49,12 +64,21 @@ local ok, failure = pcall(function()
         error("the scenario was opened as '" .. vim.bo[buffer].fileencoding .. "', not cp932")
     end
     local opened = await(buffer, 0)
+    local document = { uri = vim.uri_from_bufnr(buffer) }
+    local requests = {
+        uri = document.uri,
+        definition = ask(buffer, "textDocument/definition", { textDocument = document,
+            position = { line = route_line, character = route_character } }),
+        outline = ask(buffer, "textDocument/documentSymbol", { textDocument = document }),
+    }
+    io.stdout:write(vim.fn.json_encode(requests) .. "\n")
     vim.api.nvim_buf_set_lines(buffer, 0, 0, false, { os.getenv("HOROMINE_INSERTED_TEXT") })
     local edited = await(buffer, publications)
     vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false, { broken_text })
     local broken = await(buffer, publications)
     local file = assert(io.open(output, "w"))
-    file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken }))
+    file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken,
+        requests = requests }))
     file:close()
 end)
 if not ok then
