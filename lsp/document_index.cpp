@@ -25,17 +25,7 @@ std::uint8_t Bit(IdTable table) {
     return static_cast<std::uint8_t>(1U << static_cast<unsigned>(table));
 }
 
-// The sections by their place in kSectionOpeners.
-enum Section : std::size_t {
-    kDaimyou,
-    kDoumei,
-    kShiro,
-    kShiroConnect,
-    kBushou,
-    kTradingPartner,
-    kTradingPort,
-    kSectionCount = kSectionOpeners.size()
-};
+using namespace scenario_section;
 
 // The reader deletes TABs and double quotes before it cuts a line.
 bool Deleted(char c) { return c == '\t' || c == '"'; }

@@ -19,21 +19,7 @@
 
 namespace {
 
-enum Section {
-    kDaimyou,
-    kDoumei,
-    kShiro,
-    kShiroConnect,
-    kBushou,
-    kTradingPartner,
-    kTradingPort,
-    kCondition,
-    kMessage,
-    kHappening,
-    kSectionCount
-};
-
-static_assert(kSectionOpeners.size() == kSectionCount);
+using namespace scenario_section;
 
 std::string StrictNumberFailure(StrictNumberStatus status, std::string_view field) {
     if (status == StrictNumberStatus::kNotANumber) {

@@ -13,9 +13,26 @@
 #include "scenario/line_reader.h"
 #include "scenario/scenario_tables.h"
 
+// The ten sections of a scenario, by the places of their openers and open flags.
+namespace scenario_section {
+enum Section : std::size_t {
+    kDaimyou,
+    kDoumei,
+    kShiro,
+    kShiroConnect,
+    kBushou,
+    kTradingPartner,
+    kTradingPort,
+    kCondition,
+    kMessage,
+    kHappening,
+    kSectionCount
+};
+}  // namespace scenario_section
+
 // The openers of the ten sections, in the order of their open flags: a line whose trimmed field 0
 // equals one opens that section.
-inline constexpr std::array<std::string_view, 10> kSectionOpeners = {
+inline constexpr std::array<std::string_view, scenario_section::kSectionCount> kSectionOpeners = {
     "Daimyou {",        "Doumei {",      "Shiro {",     "ShiroConnect {", "Bushou {",
     "TradingPartner {", "TradingPort {", "Condition {", "Message {",      "Happening {",
 };
