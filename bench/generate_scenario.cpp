@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: scenario-gen [--scale N] [--shape SHAPE] [--seed S] -o FILE\n"
     "  --shape realistic     all ten sections, about 1 MB per scale unit (default)\n"
+    "          route-dense   a realistic scenario with three routes a castle, about 1 MB per\n"
+    "                        scale unit, with findings in all twenty sections\n"
     "          route-chain   a chain of 1,000,000 routes per scale unit\n"
     "          castles       1,000,000 castles per scale unit, each joined to another\n"
     "          variables     200,000 events per scale unit, each setting a variable of its own\n"
@@ -116,6 +118,8 @@ public:
         const std::size_t scale = options.scale;
         if (options.shape == "realistic") {
             Realistic(scale);
+        } else if (options.shape == "route-dense") {
+            RouteDense(scale);
         } else if (options.shape == "route-chain") {
             Frame(10);
             out.Line("ShiroConnect {");
@@ -371,6 +375,173 @@ private:
             out.Line("\t}");
             out.Line("}");
         }
+    }
+
+    // About 1 MB per unit, in the proportions of a large hand-made scenario: 200 daimyo, 2,000
+    // castles, 6,000 routes, 3,000 generals and 300 events, where every check finds something.
+    // The castles of a unit form a region joined by land, each castle to three others, mostly
+    // near it in the file; islands joined by sea; a few castles of each kind that a check finds.
+    void RouteDense(std::size_t scale) {
+        const std::size_t daimyou = 200 * scale;
+        const std::size_t castles = 2000 * scale;
+        const std::size_t generals = 3000 * scale;
+        const std::size_t events = 300 * scale;
+        const std::size_t partners = 20 * scale;
+        Header();
+        out.Line("BGM: \"sengoku_natsu.mid\"");
+        out.Line("Daimyou {");
+        for (std::size_t d = 0; d < daimyou; ++d) Daimyou(d);
+        out.Line("}");
+        // Per hundred houses: vassal ties 10k + 1 under 10k, the vassals of 10k + 3 under a
+        // second master too, the vassal 10k + 5 at peace with 10k + 6, the vassal 10k + 7 a
+        // master of 10k + 8.
+        out.Line("Doumei {");
+        for (std::size_t d = 0; d + 10 <= daimyou; d += 10) {
+            out << "	D" << d << ", JUUZOKU, D" << (d + 1);
+            out.End();
+            if (d % 100 == 0) {
+                out << "	D" << (d + 2) << ", SHINJUU, D" << (d + 3);
+                out.End();
+                out << "	D" << (d + 4) << ", JUUZOKU, D" << (d + 3);
+                out.End();
+                out << "	D" << (d + 9) << ", JUUZOKU, D" << (d + 5);
+                out.End();
+                out << "	D" << (d + 5) << ", FUSEN, D" << (d + 6);
+                out.End();
+                out << "	D" << (d + 9) << ", SHINJUU, D" << (d + 7);
+                out.End();
+                out << "	D" << (d + 7) << ", JUUZOKU, D" << (d + 8);
+                out.End();
+            }
+        }
+        out.Line("}");
+        // Houses 100k + 99 own no castle.
+        const auto owner = [&] {
+            std::size_t d = Below(daimyou);
+            return d % 100 == 99 ? d - 1 : d;
+        };
+        out.Line("Shiro {");
+        for (std::size_t i = 0; i < castles; ++i) {
+            // One castle in five hundred of each finding.
+            switch (i % 500) {
+            case 101: FlawedCastle(i, owner(), 0); break;
+            case 202: FlawedCastle(i, owner(), 1); break;
+            case 303: FlawedCastle(i, owner(), 2); break;
+            case 404: FlawedCastle(i, owner(), 3); break;
+            case 155: FlawedCastle(i, owner(), 4); break;  // trade ships, no port
+            case 255: FlawedCastle(i, owner(), 5); break;  // sea base, no waterway
+            case 355: FlawedCastle(i, owner(), 6); break;  // warships, no waterway
+            default: Castle(i, owner()); break;
+            }
+        }
+        out.Line("}");
+        out.Line("ShiroConnect {");
+        const auto land = [&](std::size_t i) {
+            // Castles 500k + 77 have no route; the last castle of all is joined by sea only,
+            // by a route group of its own.
+            std::size_t near = i - 1 - Below(std::min<std::size_t>(i, 40));
+            if (near % 500 == 77) near = near > 0 ? near - 1 : 1;
+            return near;
+        };
+        for (std::size_t i = 1; i + 2 < castles; ++i) {
+            if (i % 500 == 77) continue;
+            const bool islandStart = i % 20 == 0;
+            const bool onIsland = i % 20 >= 1 && i % 20 <= 4 && i > 20;
+            if (islandStart) {
+                Route(i, land(i), "SEA");
+                Route(i, i + 1, "LAND");
+                Route(i, Below(i), "SEA");
+            } else if (onIsland) {
+                Route(i, i + 1, "LAND");
+                Route(i, i - 1, "LAND");
+                Route(i + 1, i - 1, "LAND");
+            } else {
+                Route(i, land(i), "LAND");
+                Route(land(i), i, "LAND");
+                Route(i, Below(i), "LAND");
+            }
+        }
+        Route(castles - 2, castles - 1, "SEA");
+        out.Line("}");
+        out.Line("TradingPartner {");
+        for (std::size_t p = 0; p < partners; ++p) {
+            out << "\tT" << p << ", " << Pick(places) << merchant;
+            out.End();
+        }
+        out.Line("}");
+        // Partner p trades through the ports 100p + 3, 100p + 13, ..., 100p + 93, but for those
+        // of 500k + 103, 500k + 203 and 500k + 303.
+        out.Line("TradingPort {");
+        for (std::size_t p = 0; p < partners; ++p) {
+            out << "\tT" << p;
+            for (std::size_t k = 0; k < 10; ++k) {
+                const std::size_t port = 100 * p + 10 * k + 3;
+                if (port % 500 != 103 && port % 500 != 203 && port % 500 != 303) out << ", S" << port;
+            }
+            out.End();
+        }
+        out.Line("}");
+        out.Line("Bushou {");
+        for (std::size_t i = 0; i < generals; ++i) {
+            // Per thousand generals one born after the start year, one dead before birth.
+            if (i % 1000 == 500) {
+                out << "\tB" << i << ", " << Pick(families) << Pick(givens) << ", D1, S1, 50, 50, "
+                    << "50, 50, BUSHOU, 60, 500, 100, 1570, 1620, FIXED, 0, 100";
+                out.End();
+            } else if (i % 1000 == 700) {
+                out << "\tB" << i << ", " << Pick(families) << Pick(givens) << ", D1, S1, 50, 50, "
+                    << "50, 50, BUSHOU, 60, 500, 100, 1530, 1520, FIXED, 0, 100";
+                out.End();
+            } else {
+                General(i, daimyou);
+            }
+        }
+        out.Line("}");
+        for (std::size_t e = 0; e < events; ++e) {
+            EventHead(e);
+            out.Line("\tCondition {");
+            out << "\t\tCONDITION_DATE, " << (1560 + Below(20)) << ", " << (1 + Below(12))
+                << ", 0, 0, ,";
+            out.End();
+            out << "\t\tCONDITION_SHIRO_OWNER, S" << Below(castles) << ", D" << Below(daimyou)
+                << ", 0, 0, ,";
+            out.End();
+            // Every hundredth event compares without an operand.
+            if (e > 0) {
+                out << "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Flag" << (e - 1)
+                    << (e % 100 == 50 ? ", " : ", 1");
+                out.End();
+            }
+            out.Line("\t}");
+            out.Line("\tMessage {");
+            for (int k = 0; k < 8; ++k) {
+                out << "\t\t" << Pick(sentences) << Pick(sentences);
+                out.End();
+            }
+            out.Line("\t}");
+            out.Line("\tHappening {");
+            // Every fiftieth event sets a variable that nothing uses.
+            out << "\t\tHAPPENING_DAINYUU, 0, 0, 0, 0, 0, 0, " << (e % 50 == 49 ? "Unused" : "Flag")
+                << e << ", 1";
+            out.End();
+            out.Line("\t}");
+            out.Line("}");
+        }
+    }
+
+    // A castle that one check finds: flaw 0 to 3 an initial value above its maximum (scale,
+    // kokudaka, economy, mine), 4 trade ships outside a port, 5 a sea base and 6 warships
+    // without a waterway (the castle's routes are all by land).
+    void FlawedCastle(std::size_t i, std::size_t owner, int flaw) {
+        const int scaleMax = 5, kokudakaMax = 2500, economyMax = 300, mineMax = 200;
+        out << "\tS" << i << ", " << Pick(places) << suffixCastle << ", HIRAJIRO, " << scaleMax
+            << ", " << (flaw == 0 ? scaleMax + 1 : scaleMax) << ", 2500, 2000, " << kokudakaMax
+            << ", " << (flaw == 1 ? kokudakaMax + 10 : kokudakaMax) << ", " << economyMax << ", "
+            << (flaw == 2 ? economyMax + 1 : economyMax) << ", " << mineMax << ", "
+            << (flaw == 3 ? mineMax + 5 : mineMax) << ",NO, " << (flaw == 4 ? 2 : 0) << ", "
+            << (flaw == 6 ? 3 : 0) << (flaw == 5 ? ",YES, " : ",NO, ") << Below(500) << ", "
+            << Below(500) << ", D" << owner;
+        out.End();
     }
 
     const Options& options;
