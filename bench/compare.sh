@@ -70,7 +70,7 @@ row() {
     else
         set -- --format "$format" "$file"
     fi
-    bytes=$(stat -c %s "$file")
+    bytes=$(stat -L -c %s "$file")
     # The exit status tells a run with findings (1) from a failed one (2), which would time
     # a check that stopped early.
     status=0
