@@ -1,4 +1,5 @@
-// The castle and route rows kept packed: every column of every row read back as it was added.
+// The castle, route and general rows kept packed: every column of every row read back as it was
+// added, and the chunks that hold the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "scenario/bushou_table.h"
+#include "scenario/record_chunks.h"
 #include "scenario/shiro_tables.h"
 #include "scenario/text_store.h"
 #include "tests/test_support.h"
@@ -108,6 +111,83 @@ TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
         ++index;
     }
     EXPECT_EQ(index, rows.size());
+}
+
+auto BushouColumns(const BushouRow& row) {
+    return std::tie(row.bushouId, row.bushouName, row.ashigaru, row.guns, row.birthYear,
+                    row.deathYear, row.deathYearType, row.ageCheckExempt, row.line);
+}
+
+TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
+    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // Each row's texts: empty ones, names that together pass the size kept in a record, and
+    // death-year types that repeat, change from row to row and are empty.
+    std::vector<std::vector<std::string>> texts = {
+        {"B1", " 北条氏康 ", "UNKNOWN"},
+        {"", "", "UNKNOWN"},
+        {"B2", std::string(kQuarterBlock, 'n'), "FIXED"},
+        {std::string(300, 'b'), "武将", ""},
+    };
+    std::vector<BushouRow> expected;
+    for (std::size_t i = 0; i < 5000; ++i) {
+        const std::int32_t n = static_cast<std::int32_t>(i);
+        if (i >= texts.size()) texts.push_back({Numbered("B", i), "武将", texts[i % 4][2]});
+        expected.push_back({.ashigaru = i % 2 == 0 ? kMin : kMax,
+                            .guns = -n,
+                            .birthYear = 1500 + n,
+                            .deathYear = kMax - n,
+                            .ageCheckExempt = i % 3 == 0 ? kMin : n,
+                            .line = (std::uint64_t{1} << (i % 40)) + i});
+    }
+    BushouTable table;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        // Copies changed after the row is added, so that what is read back is the table's.
+        std::vector<std::string> copy = texts[i];
+        BushouRow row = expected[i];
+        row.bushouId = copy[0];
+        row.bushouName = copy[1];
+        row.deathYearType = copy[2];
+        table.push_back(row);
+        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
+        expected[i].bushouId = texts[i][0];
+        expected[i].bushouName = texts[i][1];
+        expected[i].deathYearType = texts[i][2];
+    }
+    ASSERT_EQ(table.size(), expected.size());
+    const BushouTable copy = table;
+    std::size_t index = 0;
+    for (const BushouRow& row : copy) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(BushouColumns(row) == BushouColumns(expected[index]));
+        ASSERT_TRUE(BushouColumns(table[index]) == BushouColumns(expected[index]));
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size());
+}
+
+TEST(RecordChunksTest, KeepsRecordsAcrossChunksThroughDropsAndCopies) {
+    using Chunks = RecordChunks<std::uint64_t>;
+    constexpr std::size_t kChunk = Chunks::kChunkRecords;
+    // Cut inside a chunk, at a chunk's end and to nothing; each time the records grow again
+    // past the cut, and a copy made then holds the same records as the original.
+    for (const std::size_t kept : {kChunk + 5, 2 * kChunk, std::size_t{0}}) {
+        SCOPED_TRACE(kept);
+        Chunks chunks;
+        for (std::uint64_t i = 0; i < 3 * kChunk + 7; ++i) chunks.push_back(i);
+        chunks.Shrink(kept);
+        ASSERT_EQ(chunks.size(), kept);
+        for (std::uint64_t i = kept; i < kept + kChunk + 3; ++i) chunks.push_back(i * 10);
+        const Chunks copy = chunks;
+        ASSERT_EQ(copy.size(), kept + kChunk + 3);
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            const std::uint64_t want = i < kept ? i : i * 10;
+            ASSERT_EQ(chunks[i], want) << i;
+            ASSERT_EQ(copy[i], want) << i;
+        }
+        EXPECT_EQ(copy.back(), (kept + kChunk + 2) * 10);
+    }
 }
 
 }  // namespace
