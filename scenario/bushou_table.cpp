@@ -1,38 +1,40 @@
-// The generals, each row's texts packed in the store beside its values.
+// The generals, each row packed into a record in the store.
 #include "scenario/bushou_table.h"
 
 #include <array>
-#include <cstring>
-#include <type_traits>
+#include <cstdint>
+#include <iterator>
 
+#include "scenario/packed_numbers.h"
 #include "scenario/packed_text.h"
 
-// The numbers are copied as the bytes they are: the row is made of plain values, and its texts
-// come before and after them.
-static_assert(std::is_trivially_copyable_v<BushouRow> && std::is_standard_layout_v<BushouRow>);
-static_assert(offsetof(BushouRow, bushouName) < offsetof(BushouRow, ashigaru));
+namespace {
+
+// The general's numbers in the order of its record's tail.
+constexpr std::int32_t BushouRow::*const kNumbers[] = {
+    &BushouRow::ashigaru,  &BushouRow::guns,           &BushouRow::birthYear,
+    &BushouRow::deathYear, &BushouRow::ageCheckExempt,
+};
+
+}  // namespace
 
 void BushouTable::push_back(const BushouRow& row) {
-    PackedBushouRow packed;
-    std::memcpy(packed.values, reinterpret_cast<const char*>(&row) + PackedBushouRow::kValuesBegin,
-                PackedBushouRow::kValuesSize);
-    packed.deathYearType = texts->SharedNumber(row.deathYearType);
-    packed.ageCheckExempt = row.ageCheckExempt;
-    packed.texts = PackRecord(*texts, static_cast<std::size_t>(row.line),
-                              std::array{row.bushouId, row.bushouName});
-    records.push_back(packed);
+    char tail[NumbersSize(std::size(kNumbers))];
+    const char* const end = PutNumbers(row, kNumbers, 0, tail);
+    const std::array numbers{static_cast<std::size_t>(row.line),
+                             std::size_t{texts->SharedNumber(row.deathYearType)}};
+    records.push_back(PackRecord(*texts, numbers, std::array{row.bushouId, row.bushouName},
+                                 std::string_view(tail, static_cast<std::size_t>(end - tail))));
 }
 
 const BushouRow BushouTable::operator[](std::size_t index) const {
-    const PackedBushouRow& packed = records[index];
+    std::array<std::size_t, 2> numbers;
     std::array<std::string_view, 2> names;
-    const std::size_t line = UnpackRecord(packed.texts, names);
+    const char* const tail = UnpackRecord(records[index], numbers, names);
     BushouRow row{.bushouId = names[0],
                   .bushouName = names[1],
-                  .deathYearType = texts->SharedText(packed.deathYearType),
-                  .ageCheckExempt = packed.ageCheckExempt,
-                  .line = line};
-    std::memcpy(reinterpret_cast<char*>(&row) + PackedBushouRow::kValuesBegin, packed.values,
-                PackedBushouRow::kValuesSize);
+                  .deathYearType = texts->SharedText(static_cast<std::uint32_t>(numbers[1])),
+                  .line = numbers[0]};
+    GetNumbers(tail, kNumbers, row);
     return row;
 }

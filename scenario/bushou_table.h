@@ -23,23 +23,13 @@ struct BushouRow {
     std::uint64_t line = 0;           // the line it comes from, counted from 1
 };
 
-// A general as the table keeps it: the address of the record of its line and its two texts
-// (PackRecord), its numbers from ashigaru up to deathYear copied as the bytes they are, the
-// number of its death-year type among the store's shared texts, and ageCheckExempt.
-struct PackedBushouRow {
-    static constexpr std::size_t kValuesBegin = offsetof(BushouRow, ashigaru);
-    static constexpr std::size_t kValuesSize = offsetof(BushouRow, deathYearType) - kValuesBegin;
-    const char* texts;
-    char values[kValuesSize];
-    std::uint32_t deathYearType;
-    std::int32_t ageCheckExempt;
-};
-
 // The generals in file order, packed as the castles are: a BushouRow of three views, five
-// numbers and the line is larger than most of the lines it comes from, and the death-year type
-// is one of a few texts. Reading a row unpacks it into a BushouRow whose views stay valid as
-// long as the table and its copies.
-class BushouTable : public PackedRows<BushouTable, BushouRow, PackedBushouRow> {
+// numbers and the line is larger than most of the lines it comes from. Each row is the address
+// of a record of its line, the number of its death-year type among the store's shared texts
+// (one of a few), its id and name, and its numbers (PutNumbers), one after another in the
+// store. Reading a row unpacks it into a BushouRow whose views stay valid as long as the table
+// and its copies.
+class BushouTable : public PackedRows<BushouTable, BushouRow, const char*> {
 public:
     BushouTable() = default;
     explicit BushouTable(std::shared_ptr<TextStore> store) : PackedRows(std::move(store)) {}

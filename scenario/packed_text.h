@@ -58,11 +58,13 @@ inline const char* GetKeptText(const char* in, std::string_view& text) {
     return in + sizeof bytes;
 }
 
-// A row's line and texts as one record in the store: whether the texts are kept apart (one
-// byte), the line, then each text, packed, or kept when together they would pass kOutOfLine.
-template <std::size_t n>
-const char* PackRecord(TextStore& texts, std::size_t line,
-                       const std::array<std::string_view, n>& columns) {
+// A row's numbers and texts as one record in the store: the first number (the line) with, in
+// its lowest bit, whether the texts are kept apart, the other numbers, then each text, packed,
+// or kept when together they would pass kOutOfLine, then the bytes of tail as they are.
+template <std::size_t m, std::size_t n>
+const char* PackRecord(TextStore& texts, const std::array<std::size_t, m>& numbers,
+                       const std::array<std::string_view, n>& columns, std::string_view tail = {}) {
+    static_assert(m >= 1);
     std::size_t size = 0;
     for (std::string_view text : columns) size += PackedSize(text);
     const bool apart = size > kOutOfLine;
@@ -70,24 +72,44 @@ const char* PackRecord(TextStore& texts, std::size_t line,
         size = 0;
         for (std::string_view text : columns) size += KeptSize(text);
     }
-    char* const record = texts.Room(1 + LengthSize(line) + size);
-    char* out = record;
-    *out++ = apart ? 1 : 0;
-    out = PutLength(line, out);
+    const std::size_t first = numbers[0] << 1 | (apart ? 1 : 0);
+    size += LengthSize(first) + tail.size();
+    for (std::size_t i = 1; i < m; ++i) size += LengthSize(numbers[i]);
+    char* const record = texts.Room(size);
+    char* out = PutLength(first, record);
+    for (std::size_t i = 1; i < m; ++i) out = PutLength(numbers[i], out);
     for (std::string_view text : columns) {
         out = apart ? PutKeptText(texts, text, out) : PutText(text, out);
+    }
+    if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
+    return record;
+}
+
+// Takes the numbers and texts that PackRecord wrote from record; returns where its tail starts.
+template <std::size_t m, std::size_t n>
+const char* UnpackRecord(const char* record, std::array<std::size_t, m>& numbers,
+                         std::array<std::string_view, n>& columns) {
+    record = GetLength(record, numbers[0]);
+    const bool apart = (numbers[0] & 1) != 0;
+    numbers[0] >>= 1;
+    for (std::size_t i = 1; i < m; ++i) record = GetLength(record, numbers[i]);
+    for (std::string_view& text : columns) {
+        record = apart ? GetKeptText(record, text) : GetText(record, text);
     }
     return record;
 }
 
-// Takes the texts that PackRecord wrote from record; returns the line.
+// A record of a row's line and texts alone.
+template <std::size_t n>
+const char* PackRecord(TextStore& texts, std::size_t line,
+                       const std::array<std::string_view, n>& columns) {
+    return PackRecord(texts, std::array{line}, columns);
+}
+
+// Takes the texts of a record of a line and texts from record; returns the line.
 template <std::size_t n>
 std::size_t UnpackRecord(const char* record, std::array<std::string_view, n>& columns) {
-    const bool apart = *record++ != 0;
-    std::size_t line;
-    record = GetLength(record, line);
-    for (std::string_view& text : columns) {
-        record = apart ? GetKeptText(record, text) : GetText(record, text);
-    }
-    return line;
+    std::array<std::size_t, 1> line;
+    UnpackRecord(record, line, columns);
+    return line[0];
 }

@@ -33,6 +33,8 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
     constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kShortMin = -(1 << 23);
+    constexpr std::int32_t kShortMax = (1 << 23) - 1;
     // The texts owned by the test and changed after each row is added, so that what is read
     // back is the table's copy. Rows with every flag, the extreme values, empty texts, and
     // texts that take one, two and three length bytes or pass the size kept in a record.
@@ -46,20 +48,24 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
     std::vector<ShiroRow> expected;
     for (std::size_t i = 0; i < 3000; ++i) {
         const std::int32_t n = static_cast<std::int32_t>(i);
-        ShiroRow row{.maxScale = i % 2 == 0 ? kMin : kMax,
-                     .initialScale = -n,
-                     .maxKokudaka = n * 1000,
-                     .initialKokudaka = 1,
-                     .maxEconomy = 2,
-                     .initialEconomy = 3,
-                     .maxMine = 4,
-                     .initialMine = 5,
-                     .isTradePort = i % 2 == 1,
-                     .tradeShips = kMax - n,
-                     .warships = kMin + n,
-                     .isSeaBase = i % 4 >= 2,
-                     // Lines of one to five length bytes, beyond 32 bits among them.
-                     .line = std::uint64_t{1} << (i % 40)};
+        // Rows whose numbers all fit in three bytes, the largest and smallest such among them,
+        // and every fifth with numbers that do not.
+        const bool wide = i % 5 == 0;
+        ShiroRow row{
+            .maxScale = wide ? (i % 2 == 0 ? kMin : kMax) : (i % 2 == 0 ? kShortMin : kShortMax),
+            .initialScale = -n,
+            .maxKokudaka = n * 1000,
+            .initialKokudaka = 1,
+            .maxEconomy = 2,
+            .initialEconomy = 3,
+            .maxMine = 4,
+            .initialMine = 5,
+            .isTradePort = i % 2 == 1,
+            .tradeShips = wide ? kMax - n : kShortMax - n,
+            .warships = wide ? kMin + n : kShortMin + n,
+            .isSeaBase = i % 4 >= 2,
+            // Lines of one to five length bytes, beyond 32 bits among them.
+            .line = std::uint64_t{1} << (i % 40)};
         if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
         expected.push_back(row);
     }
@@ -122,6 +128,8 @@ TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
     constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kShortMin = -(1 << 23);
+    constexpr std::int32_t kShortMax = (1 << 23) - 1;
     // Each row's texts: empty ones, names that together pass the size kept in a record, and
     // death-year types that repeat, change from row to row and are empty.
     std::vector<std::vector<std::string>> texts = {
@@ -134,10 +142,12 @@ TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
     for (std::size_t i = 0; i < 5000; ++i) {
         const std::int32_t n = static_cast<std::int32_t>(i);
         if (i >= texts.size()) texts.push_back({Numbered("B", i), "武将", texts[i % 4][2]});
-        expected.push_back({.ashigaru = i % 2 == 0 ? kMin : kMax,
+        // Every third row has a number beyond three bytes.
+        const bool wide = i % 3 == 0;
+        expected.push_back({.ashigaru = i % 2 == 0 ? kShortMin : kShortMax,
                             .guns = -n,
                             .birthYear = 1500 + n,
-                            .deathYear = kMax - n,
+                            .deathYear = wide ? kMax - n : kShortMax - n,
                             .ageCheckExempt = i % 3 == 0 ? kMin : n,
                             .line = (std::uint64_t{1} << (i % 40)) + i});
     }
