@@ -2,8 +2,14 @@
 // number in three bytes, or in four in a row with a number that needs them.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// GetNumbers reads three bytes as a four-byte word of the machine's, which every machine the tool
+// is built for stores lowest byte first.
+static_assert(std::endian::native == std::endian::little);
 
 // The flag of a tail whose numbers take four bytes each; the others are the caller's own.
 inline constexpr unsigned char kWideNumbers = 0x80;
@@ -46,11 +52,14 @@ unsigned char GetNumbers(const char* tail, std::int32_t Row::*const (&members)[n
         }
         return flags;
     }
+    // Each number's three bytes under the byte before them, read as four and shifted down, the
+    // top byte's sign carried into the bits above it.
+    const char* at = tail;
     for (const auto member : members) {
-        // The top byte's sign carried into the bits above it.
-        const auto top = static_cast<std::uint32_t>(static_cast<signed char>(in[2]));
-        row.*member = static_cast<std::int32_t>(in[0] | in[1] << 8 | top << 16);
-        in += 3;
+        std::int32_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        row.*member = bits >> 8;
+        at += 3;
     }
     return flags;
 }
