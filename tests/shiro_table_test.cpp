@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +28,37 @@ auto Columns(const ShiroRow& row) {
 
 auto RouteColumns(const ShiroConnectRow& row) {
     return std::tie(row.shiroA, row.shiroB, row.routeKind, row.line);
+}
+
+// Adds the rows to a table, each with its text columns (named by textColumns) viewing copies of
+// texts[i] that are spoiled right after the row is added, then reads every row back, from the
+// table and from a copy of it: what comes back is the table's own copy of each text.
+template <typename Table, typename Row, std::size_t n, typename ColumnsOf>
+void ExpectEveryRowBack(std::vector<Row> expected,
+                        const std::vector<std::vector<std::string>>& texts,
+                        std::string_view Row::*const (&textColumns)[n], ColumnsOf columns) {
+    Table table;
+    EXPECT_TRUE(table.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> copy = texts[i];
+        Row row = expected[i];
+        for (std::size_t column = 0; column < n; ++column) row.*textColumns[column] = copy[column];
+        table.push_back(row);
+        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
+        for (std::size_t column = 0; column < n; ++column) {
+            expected[i].*textColumns[column] = texts[i][column];
+        }
+    }
+    ASSERT_EQ(table.size(), expected.size());
+    const Table copy = table;
+    std::size_t index = 0;
+    for (const Row& row : copy) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(columns(row) == columns(expected[index]));
+        ASSERT_TRUE(columns(table[index]) == columns(expected[index]));
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size());
 }
 
 TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
@@ -69,29 +101,10 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
         if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
         expected.push_back(row);
     }
-    ShiroTable table;
-    EXPECT_TRUE(table.empty());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        std::vector<std::string> copy = texts[i];
-        expected[i].shiroId = copy[0];
-        expected[i].shiroName = copy[1];
-        expected[i].ownerDaimyou = copy[2];
-        table.push_back(expected[i]);
-        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
-        expected[i].shiroId = texts[i][0];
-        expected[i].shiroName = texts[i][1];
-        expected[i].ownerDaimyou = texts[i][2];
-    }
-    ASSERT_EQ(table.size(), expected.size());
-    const ShiroTable copy = table;
-    std::size_t index = 0;
-    for (const ShiroRow& row : copy) {
-        SCOPED_TRACE(index);
-        ASSERT_TRUE(Columns(row) == Columns(expected[index]));
-        ASSERT_TRUE(Columns(table[index]) == Columns(expected[index]));
-        ++index;
-    }
-    EXPECT_EQ(index, expected.size());
+    constexpr std::string_view ShiroRow::*kTexts[] = {&ShiroRow::shiroId, &ShiroRow::shiroName,
+                                                      &ShiroRow::ownerDaimyou};
+    ExpectEveryRowBack<ShiroTable>(expected, texts, kTexts,
+                                   [](const ShiroRow& row) { return Columns(row); });
 }
 
 TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
@@ -151,30 +164,10 @@ TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
                             .ageCheckExempt = i % 3 == 0 ? kMin : n,
                             .line = (std::uint64_t{1} << (i % 40)) + i});
     }
-    BushouTable table;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        // Copies changed after the row is added, so that what is read back is the table's.
-        std::vector<std::string> copy = texts[i];
-        BushouRow row = expected[i];
-        row.bushouId = copy[0];
-        row.bushouName = copy[1];
-        row.deathYearType = copy[2];
-        table.push_back(row);
-        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
-        expected[i].bushouId = texts[i][0];
-        expected[i].bushouName = texts[i][1];
-        expected[i].deathYearType = texts[i][2];
-    }
-    ASSERT_EQ(table.size(), expected.size());
-    const BushouTable copy = table;
-    std::size_t index = 0;
-    for (const BushouRow& row : copy) {
-        SCOPED_TRACE(index);
-        ASSERT_TRUE(BushouColumns(row) == BushouColumns(expected[index]));
-        ASSERT_TRUE(BushouColumns(table[index]) == BushouColumns(expected[index]));
-        ++index;
-    }
-    EXPECT_EQ(index, expected.size());
+    constexpr std::string_view BushouRow::*kTexts[] = {&BushouRow::bushouId, &BushouRow::bushouName,
+                                                       &BushouRow::deathYearType};
+    ExpectEveryRowBack<BushouTable>(expected, texts, kTexts,
+                                    [](const BushouRow& row) { return BushouColumns(row); });
 }
 
 TEST(RecordChunksTest, KeepsRecordsAcrossChunksThroughDropsAndCopies) {
