@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -58,6 +60,36 @@ inline const char* GetKeptText(const char* in, std::string_view& text) {
     return in + sizeof bytes;
 }
 
+// The first number of a record, its line with the kept-apart mark below it, is most often read
+// of all (a row's line is read with the row): below 2^31 it takes four bytes, read as one word
+// with the lowest bit clear, and beyond, a byte with the lowest bit set and then the number
+// packed as a length.
+inline std::size_t FirstNumberSize(std::size_t number) {
+    return number < (std::size_t{1} << 31) ? 4 : 1 + LengthSize(number);
+}
+
+inline char* PutFirstNumber(std::size_t number, char* out) {
+    if (number < (std::size_t{1} << 31)) {
+        const auto word = static_cast<std::uint32_t>(number << 1);
+        for (std::size_t byte = 0; byte < sizeof word; ++byte) {
+            *out++ = static_cast<char>(word >> (8 * byte));
+        }
+        return out;
+    }
+    *out++ = 1;
+    return PutLength(number, out);
+}
+
+inline const char* GetFirstNumber(const char* in, std::size_t& number) {
+    if ((*in & 1) != 0) return GetLength(in + 1, number);
+    // Its four bytes, lowest first, as the machine's own word.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t word;
+    std::memcpy(&word, in, sizeof word);
+    number = word >> 1;
+    return in + sizeof word;
+}
+
 // A row's numbers and texts as one record in the store: the first number (the line) with, in
 // its lowest bit, whether the texts are kept apart, the other numbers, then each text, packed,
 // or kept when together they would pass kOutOfLine, then the bytes of tail as they are.
@@ -73,10 +105,10 @@ const char* PackRecord(TextStore& texts, const std::array<std::size_t, m>& numbe
         for (std::string_view text : columns) size += KeptSize(text);
     }
     const std::size_t first = numbers[0] << 1 | (apart ? 1 : 0);
-    size += LengthSize(first) + tail.size();
+    size += FirstNumberSize(first) + tail.size();
     for (std::size_t i = 1; i < m; ++i) size += LengthSize(numbers[i]);
     char* const record = texts.Room(size);
-    char* out = PutLength(first, record);
+    char* out = PutFirstNumber(first, record);
     for (std::size_t i = 1; i < m; ++i) out = PutLength(numbers[i], out);
     for (std::string_view text : columns) {
         out = apart ? PutKeptText(texts, text, out) : PutText(text, out);
@@ -89,7 +121,7 @@ const char* PackRecord(TextStore& texts, const std::array<std::size_t, m>& numbe
 template <std::size_t m, std::size_t n>
 const char* UnpackRecord(const char* record, std::array<std::size_t, m>& numbers,
                          std::array<std::string_view, n>& columns) {
-    record = GetLength(record, numbers[0]);
+    record = GetFirstNumber(record, numbers[0]);
     const bool apart = (numbers[0] & 1) != 0;
     numbers[0] >>= 1;
     for (std::size_t i = 1; i < m; ++i) record = GetLength(record, numbers[i]);
@@ -97,19 +129,4 @@ const char* UnpackRecord(const char* record, std::array<std::size_t, m>& numbers
         record = apart ? GetKeptText(record, text) : GetText(record, text);
     }
     return record;
-}
-
-// A record of a row's line and texts alone.
-template <std::size_t n>
-const char* PackRecord(TextStore& texts, std::size_t line,
-                       const std::array<std::string_view, n>& columns) {
-    return PackRecord(texts, std::array{line}, columns);
-}
-
-// Takes the texts of a record of a line and texts from record; returns the line.
-template <std::size_t n>
-std::size_t UnpackRecord(const char* record, std::array<std::string_view, n>& columns) {
-    std::array<std::size_t, 1> line;
-    UnpackRecord(record, line, columns);
-    return line[0];
 }
