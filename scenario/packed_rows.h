@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <utility>
-#include <vector>
 
+#include "scenario/record_chunks.h"
 #include "scenario/row_iterator.h"
 #include "scenario/text_store.h"
 
@@ -24,9 +24,7 @@ public:
     void clear() { records.clear(); }
     // Drops the rows from index on, as if they had never been added; their texts stay in the
     // store.
-    void DropFrom(std::size_t index) {
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(index), records.end());
-    }
+    void DropFrom(std::size_t index) { records.Shrink(index); }
     Iterator begin() const { return Iterator(static_cast<const Table*>(this), 0); }
     Iterator end() const { return Iterator(static_cast<const Table*>(this), records.size()); }
 
@@ -42,5 +40,5 @@ protected:
     }
 
     std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
-    std::vector<Record> records;
+    RecordChunks<Record> records;
 };

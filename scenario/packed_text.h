@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -58,11 +60,43 @@ inline const char* GetKeptText(const char* in, std::string_view& text) {
     return in + sizeof bytes;
 }
 
-// A row's line and texts as one record in the store: whether the texts are kept apart (one
-// byte), the line, then each text, packed, or kept when together they would pass kOutOfLine.
-template <std::size_t n>
-const char* PackRecord(TextStore& texts, std::size_t line,
-                       const std::array<std::string_view, n>& columns) {
+// The first number of a record, its line with the kept-apart mark below it, is most often read
+// of all (a row's line is read with the row): below 2^31 it takes four bytes, read as one word
+// with the lowest bit clear, and beyond, a byte with the lowest bit set and then the number
+// packed as a length.
+inline std::size_t FirstNumberSize(std::size_t number) {
+    return number < (std::size_t{1} << 31) ? 4 : 1 + LengthSize(number);
+}
+
+inline char* PutFirstNumber(std::size_t number, char* out) {
+    if (number < (std::size_t{1} << 31)) {
+        const auto word = static_cast<std::uint32_t>(number << 1);
+        for (std::size_t byte = 0; byte < sizeof word; ++byte) {
+            *out++ = static_cast<char>(word >> (8 * byte));
+        }
+        return out;
+    }
+    *out++ = 1;
+    return PutLength(number, out);
+}
+
+inline const char* GetFirstNumber(const char* in, std::size_t& number) {
+    if ((*in & 1) != 0) return GetLength(in + 1, number);
+    // Its four bytes, lowest first, as the machine's own word.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t word;
+    std::memcpy(&word, in, sizeof word);
+    number = word >> 1;
+    return in + sizeof word;
+}
+
+// A row's numbers and texts as one record in the store: the first number (the line) with, in
+// its lowest bit, whether the texts are kept apart, the other numbers, then each text, packed,
+// or kept when together they would pass kOutOfLine, then the bytes of tail as they are.
+template <std::size_t m, std::size_t n>
+const char* PackRecord(TextStore& texts, const std::array<std::size_t, m>& numbers,
+                       const std::array<std::string_view, n>& columns, std::string_view tail = {}) {
+    static_assert(m >= 1);
     std::size_t size = 0;
     for (std::string_view text : columns) size += PackedSize(text);
     const bool apart = size > kOutOfLine;
@@ -70,24 +104,29 @@ const char* PackRecord(TextStore& texts, std::size_t line,
         size = 0;
         for (std::string_view text : columns) size += KeptSize(text);
     }
-    char* const record = texts.Room(1 + LengthSize(line) + size);
-    char* out = record;
-    *out++ = apart ? 1 : 0;
-    out = PutLength(line, out);
+    const std::size_t first = numbers[0] << 1 | (apart ? 1 : 0);
+    size += FirstNumberSize(first) + tail.size();
+    for (std::size_t i = 1; i < m; ++i) size += LengthSize(numbers[i]);
+    char* const record = texts.Room(size);
+    char* out = PutFirstNumber(first, record);
+    for (std::size_t i = 1; i < m; ++i) out = PutLength(numbers[i], out);
     for (std::string_view text : columns) {
         out = apart ? PutKeptText(texts, text, out) : PutText(text, out);
     }
+    if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
     return record;
 }
 
-// Takes the texts that PackRecord wrote from record; returns the line.
-template <std::size_t n>
-std::size_t UnpackRecord(const char* record, std::array<std::string_view, n>& columns) {
-    const bool apart = *record++ != 0;
-    std::size_t line;
-    record = GetLength(record, line);
+// Takes the numbers and texts that PackRecord wrote from record; returns where its tail starts.
+template <std::size_t m, std::size_t n>
+const char* UnpackRecord(const char* record, std::array<std::size_t, m>& numbers,
+                         std::array<std::string_view, n>& columns) {
+    record = GetFirstNumber(record, numbers[0]);
+    const bool apart = (numbers[0] & 1) != 0;
+    numbers[0] >>= 1;
+    for (std::size_t i = 1; i < m; ++i) record = GetLength(record, numbers[i]);
     for (std::string_view& text : columns) {
         record = apart ? GetKeptText(record, text) : GetText(record, text);
     }
-    return line;
+    return record;
 }

@@ -49,11 +49,6 @@ std::string_view Untrimmed(ScenarioTables& tables, const RecordLine& line, std::
     return tables.Keep(line.fields[index]);
 }
 
-// For columns that repeat a few texts on many rows: each text is kept once.
-std::string_view SharedTrimmed(ScenarioTables& tables, const RecordLine& line, std::size_t index) {
-    return tables.texts->Shared(Trim(line.fields[index]));
-}
-
 bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == "YES"; }
 
 // Every event row starts from its event's name and title; the rest is the section's own. Its
@@ -138,17 +133,18 @@ void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const Re
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kBushouLine);
     CheckRoomFor(tables.bushouTable.size(), limits, line.number, "武将（Bushou）の行");
+    // Its views are into the line: the general table keeps copies.
     BushouRow row;
-    row.bushouId = Trimmed(tables, line, 0);
-    row.bushouName = Untrimmed(tables, line, 1);
+    row.bushouId = Trim(line.fields[0]);
+    row.bushouName = line.fields[1];
     row.ashigaru = Number(line, 10, kBushouLine);
     row.guns = Number(line, 11, kBushouLine);
     row.birthYear = Number(line, 12, kBushouLine);
     row.deathYear = Number(line, 13, kBushouLine);
-    row.deathYearType = SharedTrimmed(tables, line, 14);
+    row.deathYearType = Trim(line.fields[14]);
     row.ageCheckExempt = Number(line, 15, kBushouLine);
     row.line = line.number;
-    tables.bushouTable.push_back(std::move(row));
+    tables.bushouTable.push_back(row);
 }
 
 void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,

@@ -61,12 +61,13 @@ void DropFrom(Table& table, std::size_t index) {
 template <bool kTolerant>
 class ScenarioReader {
 public:
-    // The castles', routes' and event rows' texts go into the store of the other tables, which can
-    // take over a long line's buffer instead of copying a text that fills it.
+    // The castles', routes', generals' and event rows' texts go into the store of the other
+    // tables, which can take over a long line's buffer instead of copying a text that fills it.
     explicit ScenarioReader(const ReadLimits& limits) : limits(limits) {
         tables.shiroTable = ShiroTable(tables.texts);
         tables.shiroConnectTable = ShiroConnectTable(tables.texts);
         tables.eventTable = EventTable(tables.texts);
+        tables.bushouTable = BushouTable(tables.texts);
     }
 
     ScenarioTables Read(ByteSource& source) {

@@ -1,45 +1,59 @@
-// The castles, each row's texts packed in the store beside its values.
+// The castles and routes, each row packed into a record in the store.
 #include "scenario/shiro_tables.h"
 
-#include <cstring>
-#include <type_traits>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
+#include "scenario/packed_numbers.h"
 #include "scenario/packed_text.h"
 
-// The numbers and flags are copied as the bytes they are: the row is made of plain values, and
-// its texts come before and after them.
-static_assert(std::is_trivially_copyable_v<ShiroRow> && std::is_standard_layout_v<ShiroRow>);
-static_assert(offsetof(ShiroRow, shiroName) < offsetof(ShiroRow, maxScale));
+namespace {
+
+// The castle's numbers in the order of its record's tail.
+constexpr std::int32_t ShiroRow::*const kNumbers[] = {
+    &ShiroRow::maxScale,        &ShiroRow::initialScale, &ShiroRow::maxKokudaka,
+    &ShiroRow::initialKokudaka, &ShiroRow::maxEconomy,   &ShiroRow::initialEconomy,
+    &ShiroRow::maxMine,         &ShiroRow::initialMine,  &ShiroRow::tradeShips,
+    &ShiroRow::warships,
+};
+// The flags of the tail.
+constexpr unsigned char kTradePort = 1;
+constexpr unsigned char kSeaBase = 2;
+
+}  // namespace
 
 void ShiroTable::push_back(const ShiroRow& row) {
-    PackedShiroRow packed;
-    std::memcpy(packed.values, reinterpret_cast<const char*>(&row) + PackedShiroRow::kValuesBegin,
-                PackedShiroRow::kValuesSize);
-    packed.texts = PackRecord(*texts, static_cast<std::size_t>(row.line),
-                              std::array{row.shiroId, row.shiroName, row.ownerDaimyou});
-    records.push_back(packed);
+    char tail[NumbersSize(std::size(kNumbers))];
+    const char* const end = PutNumbers(
+        row, kNumbers, (row.isTradePort ? kTradePort : 0) | (row.isSeaBase ? kSeaBase : 0), tail);
+    records.push_back(PackRecord(*texts, std::array{static_cast<std::size_t>(row.line)},
+                                 std::array{row.shiroId, row.shiroName, row.ownerDaimyou},
+                                 std::string_view(tail, static_cast<std::size_t>(end - tail))));
 }
 
 const ShiroRow ShiroTable::operator[](std::size_t index) const {
-    const PackedShiroRow& packed = records[index];
+    std::array<std::size_t, 1> line;
     std::array<std::string_view, 3> texts;
-    const std::size_t line = UnpackRecord(packed.texts, texts);
-    // The columns set one by one, so that the compiler sees the row written whole instead of
-    // zeroing it first.
+    const char* const tail = UnpackRecord(records[index], line, texts);
     ShiroRow row{
-        .shiroId = texts[0], .shiroName = texts[1], .ownerDaimyou = texts[2], .line = line};
-    std::memcpy(reinterpret_cast<char*>(&row) + PackedShiroRow::kValuesBegin, packed.values,
-                PackedShiroRow::kValuesSize);
+        .shiroId = texts[0], .shiroName = texts[1], .ownerDaimyou = texts[2], .line = line[0]};
+    const unsigned char flags = GetNumbers(tail, kNumbers, row);
+    row.isTradePort = (flags & kTradePort) != 0;
+    row.isSeaBase = (flags & kSeaBase) != 0;
     return row;
 }
 
 void ShiroConnectTable::push_back(const ShiroConnectRow& row) {
-    records.push_back(PackRecord(*texts, static_cast<std::size_t>(row.line),
-                                 std::array{row.shiroA, row.shiroB, row.routeKind}));
+    const std::array numbers{static_cast<std::size_t>(row.line),
+                             std::size_t{texts->SharedNumber(row.routeKind)}};
+    records.push_back(PackRecord(*texts, numbers, std::array{row.shiroA, row.shiroB}));
 }
 
 const ShiroConnectRow ShiroConnectTable::operator[](std::size_t index) const {
-    std::array<std::string_view, 3> texts;
-    const std::size_t line = UnpackRecord(records[index], texts);
-    return ShiroConnectRow{texts[0], texts[1], texts[2], line};
+    std::array<std::size_t, 2> numbers;
+    std::array<std::string_view, 2> ends;
+    UnpackRecord(records[index], numbers, ends);
+    return ShiroConnectRow{ends[0], ends[1],
+                           texts->SharedText(static_cast<std::uint32_t>(numbers[1])), numbers[0]};
 }

@@ -32,23 +32,12 @@ struct ShiroRow {
     std::uint64_t line = 0;            // the line it comes from, counted from 1
 };
 
-// A castle row as the table keeps it: the address of the record of its line and its texts
-// (PackRecord), and its columns from maxScale up to ownerDaimyou, numbers and flags, copied as
-// the bytes they are.
-struct PackedShiroRow {
-    static constexpr std::size_t kValuesBegin = offsetof(ShiroRow, maxScale);
-    static constexpr std::size_t kValuesSize = offsetof(ShiroRow, ownerDaimyou) - kValuesBegin;
-    const char* texts;
-    char values[kValuesSize];
-};
-
 // The castles in file order. A scenario may hold a great many, and a ShiroRow of three views,
-// twelve values and the line is larger than most of the lines it comes from: so each row keeps
-// its values and the address of a record of its line and its three texts, packed one after
-// another behind their lengths in the store (kept apart when long, as in the event table).
-// Reading a row unpacks it into a ShiroRow whose views stay valid as long as the table and its
-// copies.
-class ShiroTable : public PackedRows<ShiroTable, ShiroRow, PackedShiroRow> {
+// twelve values and the line is larger than most of the lines it comes from: so each row is the
+// address of a record of its line, its three texts (kept apart when long, as in the event
+// table), its flags and its numbers (PutNumbers), one after another in the store. Reading a
+// row unpacks it into a ShiroRow whose views stay valid as long as the table and its copies.
+class ShiroTable : public PackedRows<ShiroTable, ShiroRow, const char*> {
 public:
     ShiroTable() = default;
     explicit ShiroTable(std::shared_ptr<TextStore> store) : PackedRows(std::move(store)) {}
@@ -71,7 +60,8 @@ struct ShiroConnectRow {
 
 // The routes in file order, packed as the castles are: a route network can hold millions, and
 // a ShiroConnectRow of three views and the line is larger than the line it comes from. Each row
-// is the address of a record of its line and its three texts in the store.
+// is the address of a record of its line, the number of its kind among the store's shared texts
+// (one of a few) and its two castles' ids in the store.
 class ShiroConnectTable : public PackedRows<ShiroConnectTable, ShiroConnectRow, const char*> {
 public:
     ShiroConnectTable() = default;

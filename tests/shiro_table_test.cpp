@@ -1,4 +1,5 @@
-// The castle and route rows kept packed: every column of every row read back as it was added.
+// The castle, route and general rows kept packed: every column of every row read back as it was
+// added, and the chunks that hold the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,9 +7,12 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "scenario/bushou_table.h"
+#include "scenario/record_chunks.h"
 #include "scenario/shiro_tables.h"
 #include "scenario/text_store.h"
 #include "tests/test_support.h"
@@ -26,10 +30,43 @@ auto RouteColumns(const ShiroConnectRow& row) {
     return std::tie(row.shiroA, row.shiroB, row.routeKind, row.line);
 }
 
+// Adds the rows to a table, each with its text columns (named by textColumns) viewing copies of
+// texts[i] that are spoiled right after the row is added, then reads every row back, from the
+// table and from a copy of it: what comes back is the table's own copy of each text.
+template <typename Table, typename Row, std::size_t n, typename ColumnsOf>
+void ExpectEveryRowBack(std::vector<Row> expected,
+                        const std::vector<std::vector<std::string>>& texts,
+                        std::string_view Row::*const (&textColumns)[n], ColumnsOf columns) {
+    Table table;
+    EXPECT_TRUE(table.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> copy = texts[i];
+        Row row = expected[i];
+        for (std::size_t column = 0; column < n; ++column) row.*textColumns[column] = copy[column];
+        table.push_back(row);
+        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
+        for (std::size_t column = 0; column < n; ++column) {
+            expected[i].*textColumns[column] = texts[i][column];
+        }
+    }
+    ASSERT_EQ(table.size(), expected.size());
+    const Table copy = table;
+    std::size_t index = 0;
+    for (const Row& row : copy) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(columns(row) == columns(expected[index]));
+        ASSERT_TRUE(columns(table[index]) == columns(expected[index]));
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size());
+}
+
 TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
     constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kShortMin = -(1 << 23);
+    constexpr std::int32_t kShortMax = (1 << 23) - 1;
     // The texts owned by the test and changed after each row is added, so that what is read
     // back is the table's copy. Rows with every flag, the extreme values, empty texts, and
     // texts that take one, two and three length bytes or pass the size kept in a record.
@@ -43,46 +80,31 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
     std::vector<ShiroRow> expected;
     for (std::size_t i = 0; i < 3000; ++i) {
         const std::int32_t n = static_cast<std::int32_t>(i);
-        ShiroRow row{.maxScale = i % 2 == 0 ? kMin : kMax,
-                     .initialScale = -n,
-                     .maxKokudaka = n * 1000,
-                     .initialKokudaka = 1,
-                     .maxEconomy = 2,
-                     .initialEconomy = 3,
-                     .maxMine = 4,
-                     .initialMine = 5,
-                     .isTradePort = i % 2 == 1,
-                     .tradeShips = kMax - n,
-                     .warships = kMin + n,
-                     .isSeaBase = i % 4 >= 2,
-                     // Lines of one to five length bytes, beyond 32 bits among them.
-                     .line = std::uint64_t{1} << (i % 40)};
+        // Rows whose numbers all fit in three bytes, the largest and smallest such among them,
+        // and every fifth with numbers that do not.
+        const bool wide = i % 5 == 0;
+        ShiroRow row{
+            .maxScale = wide ? (i % 2 == 0 ? kMin : kMax) : (i % 2 == 0 ? kShortMin : kShortMax),
+            .initialScale = -n,
+            .maxKokudaka = n * 1000,
+            .initialKokudaka = 1,
+            .maxEconomy = 2,
+            .initialEconomy = 3,
+            .maxMine = 4,
+            .initialMine = 5,
+            .isTradePort = i % 2 == 1,
+            .tradeShips = wide ? kMax - n : kShortMax - n,
+            .warships = wide ? kMin + n : kShortMin + n,
+            .isSeaBase = i % 4 >= 2,
+            // Lines of one to five length bytes, beyond 32 bits among them.
+            .line = std::uint64_t{1} << (i % 40)};
         if (i >= texts.size()) texts.push_back({Numbered("S", i), "城", Numbered("D", i % 7)});
         expected.push_back(row);
     }
-    ShiroTable table;
-    EXPECT_TRUE(table.empty());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        std::vector<std::string> copy = texts[i];
-        expected[i].shiroId = copy[0];
-        expected[i].shiroName = copy[1];
-        expected[i].ownerDaimyou = copy[2];
-        table.push_back(expected[i]);
-        for (std::string& text : copy) std::fill(text.begin(), text.end(), '?');
-        expected[i].shiroId = texts[i][0];
-        expected[i].shiroName = texts[i][1];
-        expected[i].ownerDaimyou = texts[i][2];
-    }
-    ASSERT_EQ(table.size(), expected.size());
-    const ShiroTable copy = table;
-    std::size_t index = 0;
-    for (const ShiroRow& row : copy) {
-        SCOPED_TRACE(index);
-        ASSERT_TRUE(Columns(row) == Columns(expected[index]));
-        ASSERT_TRUE(Columns(table[index]) == Columns(expected[index]));
-        ++index;
-    }
-    EXPECT_EQ(index, expected.size());
+    constexpr std::string_view ShiroRow::*kTexts[] = {&ShiroRow::shiroId, &ShiroRow::shiroName,
+                                                      &ShiroRow::ownerDaimyou};
+    ExpectEveryRowBack<ShiroTable>(expected, texts, kTexts,
+                                   [](const ShiroRow& row) { return Columns(row); });
 }
 
 TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
@@ -108,6 +130,67 @@ TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
         ++index;
     }
     EXPECT_EQ(index, rows.size());
+}
+
+auto BushouColumns(const BushouRow& row) {
+    return std::tie(row.bushouId, row.bushouName, row.ashigaru, row.guns, row.birthYear,
+                    row.deathYear, row.deathYearType, row.ageCheckExempt, row.line);
+}
+
+TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
+    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kShortMin = -(1 << 23);
+    constexpr std::int32_t kShortMax = (1 << 23) - 1;
+    // Each row's texts: empty ones, names that together pass the size kept in a record, and
+    // death-year types that repeat, change from row to row and are empty.
+    std::vector<std::vector<std::string>> texts = {
+        {"B1", " 北条氏康 ", "UNKNOWN"},
+        {"", "", "UNKNOWN"},
+        {"B2", std::string(kQuarterBlock, 'n'), "FIXED"},
+        {std::string(300, 'b'), "武将", ""},
+    };
+    std::vector<BushouRow> expected;
+    for (std::size_t i = 0; i < 5000; ++i) {
+        const std::int32_t n = static_cast<std::int32_t>(i);
+        if (i >= texts.size()) texts.push_back({Numbered("B", i), "武将", texts[i % 4][2]});
+        // Every third row has a number beyond three bytes.
+        const bool wide = i % 3 == 0;
+        expected.push_back({.ashigaru = i % 2 == 0 ? kShortMin : kShortMax,
+                            .guns = -n,
+                            .birthYear = 1500 + n,
+                            .deathYear = wide ? kMax - n : kShortMax - n,
+                            .ageCheckExempt = i % 3 == 0 ? kMin : n,
+                            .line = (std::uint64_t{1} << (i % 40)) + i});
+    }
+    constexpr std::string_view BushouRow::*kTexts[] = {&BushouRow::bushouId, &BushouRow::bushouName,
+                                                       &BushouRow::deathYearType};
+    ExpectEveryRowBack<BushouTable>(expected, texts, kTexts,
+                                    [](const BushouRow& row) { return BushouColumns(row); });
+}
+
+TEST(RecordChunksTest, KeepsRecordsAcrossChunksThroughDropsAndCopies) {
+    using Chunks = RecordChunks<std::uint64_t>;
+    constexpr std::size_t kChunk = Chunks::kChunkRecords;
+    // Cut inside a chunk, at a chunk's end and to nothing; each time the records grow again
+    // past the cut, and a copy made then holds the same records as the original.
+    for (const std::size_t kept : {kChunk + 5, 2 * kChunk, std::size_t{0}}) {
+        SCOPED_TRACE(kept);
+        Chunks chunks;
+        for (std::uint64_t i = 0; i < 3 * kChunk + 7; ++i) chunks.push_back(i);
+        chunks.Shrink(kept);
+        ASSERT_EQ(chunks.size(), kept);
+        for (std::uint64_t i = kept; i < kept + kChunk + 3; ++i) chunks.push_back(i * 10);
+        const Chunks copy = chunks;
+        ASSERT_EQ(copy.size(), kept + kChunk + 3);
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            const std::uint64_t want = i < kept ? i : i * 10;
+            ASSERT_EQ(chunks[i], want) << i;
+            ASSERT_EQ(copy[i], want) << i;
+        }
+        EXPECT_EQ(copy.back(), (kept + kChunk + 2) * 10);
+    }
 }
 
 }  // namespace
