@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scenario/check_error.h"
+#include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
 #include "scenario/move_to_larger.h"
 #include "scenario/text_store.h"
@@ -31,6 +32,31 @@ void LineDecoder::EndLongLine() {
     EndLending();
     isLong[current] = false;
     longTexts[current] = {};
+}
+
+std::string_view LineDecoder::DecodeInOnePass(std::string_view bytes, std::uint64_t lineNumber,
+                                              LineFields& fields) {
+    // The buffer is only made larger, so it is filled once.
+    std::string& text = buffers[current];
+    const std::size_t room = LinePassRoom(bytes.size());
+    if (text.size() < room) text.resize(room);
+    std::size_t length = 0;
+    if (std::optional<std::size_t> bad = DecodeNormaliseCut(bytes, text.data(), length, cuts)) {
+        FailOnBytes(lineNumber, 0, bytes, *bad);
+    }
+    const std::string_view line(text.data(), length);
+    fields.Assign(line, cuts);
+    return line;
+}
+
+std::string_view LineDecoder::DecodePlainly(std::string_view bytes, std::uint64_t lineNumber) {
+    // A line of ASCII only is its own UTF-8 text: normalised straight from the bytes read.
+    std::string& text = buffers[current];
+    if (text.size() < bytes.size()) text.resize(bytes.size());
+    if (std::optional<std::size_t> length = NormaliseLine<true>(bytes, text.data())) {
+        return std::string_view(text.data(), *length);
+    }
+    return DecodeCp932(bytes, lineNumber);
 }
 
 std::string_view LineDecoder::DecodeCp932(std::string_view bytes, std::uint64_t lineNumber) {

@@ -12,6 +12,7 @@
 
 #include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
+#include "scenario/line_fields.h"
 #include "scenario/line_reader.h"
 
 class TextStore;
@@ -23,28 +24,31 @@ class TextStore;
 // the tables may take over instead of copying the texts in it.
 class LineDecoder {
 public:
+    // How a line within the reader's buffer is read: in one pass that decodes, normalises and
+    // cuts it, or by the plain steps one after the other, as a line longer than the buffer is.
+    enum class Pass { kOne, kPlain };
+
     // store may take over the buffer of each long line, for the texts in it, until the next line
     // is decoded (TextStore::Lend).
-    explicit LineDecoder(TextStore& store) : store(store) {}
+    explicit LineDecoder(TextStore& store, Pass pass = Pass::kOne) : store(store), pass(pass) {}
     ~LineDecoder() { EndLending(); }
     LineDecoder(const LineDecoder&) = delete;
     LineDecoder& operator=(const LineDecoder&) = delete;
 
-    // The line that reader.Next started with firstPiece, read to its end, decoded and
-    // normalised; valid until the next call, or the one after that when Keep is called in
-    // between. Throws CheckError, naming the line, on bytes that are not CP932.
-    std::string_view Decode(std::string_view firstPiece, LineReader& reader) {
-        if (reader.LineContinues()) return DecodeLong(firstPiece, reader);
-        if (lending || isLong[current]) EndLongLine();
-        // A line of ASCII only is its own UTF-8 text: normalised straight from the bytes read,
-        // here, so that the common line takes no call. The buffer is only made larger, so it is
-        // filled once.
-        std::string& text = buffers[current];
-        if (text.size() < firstPiece.size()) text.resize(firstPiece.size());
-        if (std::optional<std::size_t> length = NormaliseLine<true>(firstPiece, text.data())) {
-            return std::string_view(text.data(), *length);
+    // The line that reader.Next started with firstPiece, read to its end, decoded, normalised
+    // and cut into fields; valid until the next call, or the one after that when Keep is called
+    // in between. Throws CheckError, naming the line, on bytes that are not CP932.
+    std::string_view Decode(std::string_view firstPiece, LineReader& reader, LineFields& fields) {
+        if (reader.LineContinues()) {
+            const std::string_view text = DecodeLong(firstPiece, reader);
+            fields.Assign(text);
+            return text;
         }
-        return DecodeCp932(firstPiece, reader.LineNumber());
+        if (lending || isLong[current]) EndLongLine();
+        if (pass == Pass::kOne) return DecodeInOnePass(firstPiece, reader.LineNumber(), fields);
+        const std::string_view text = DecodePlainly(firstPiece, reader.LineNumber());
+        fields.Assign(text);
+        return text;
     }
 
     // Keeps the line decoded last through the next call of Decode.
@@ -63,6 +67,9 @@ private:
 
     template <bool kAsciiOnly>
     static std::optional<std::size_t> NormaliseLine(std::string_view line, char* out);
+    std::string_view DecodeInOnePass(std::string_view bytes, std::uint64_t lineNumber,
+                                     LineFields& fields);
+    std::string_view DecodePlainly(std::string_view bytes, std::uint64_t lineNumber);
     // A line within the reader's buffer with a byte of 0x80 or above.
     std::string_view DecodeCp932(std::string_view bytes, std::uint64_t lineNumber);
     // A line longer than the reader's buffer, from its first piece on.
@@ -73,12 +80,14 @@ private:
     void Append(LongText& text, std::string_view decoded);
 
     TextStore& store;
+    Pass pass;
     bool lending = false;
     Cp932Decoder decoder;
     std::string buffers[2];
     LongText longTexts[2];
     bool isLong[2] = {false, false};
     std::string pieceText;  // a long line's piece, decoded
+    LineCuts cuts;
     int current = 0;
 };
 

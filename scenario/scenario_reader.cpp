@@ -87,14 +87,13 @@ public:
 private:
     // The line that reader.Next started with piece: decoded, and unless it is ignored, read.
     void TakeLine(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
-        const std::string_view line = decoder.Decode(piece, reader);
+        const std::string_view line = decoder.Decode(piece, reader, fields);
         const std::string_view trimmed = Trim(line);
         // Blank lines and comments change nothing, not even previousLastField. The comment
         // test is two byte compares, not a call.
         if (trimmed.empty() || (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
             return;
         }
-        fields.Assign(line);
         ReadLine(reader.LineNumber());
         // The line's last field is looked at with the next line.
         decoder.Keep();

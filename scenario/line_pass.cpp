@@ -1,0 +1,150 @@
+// One pass over a line's bytes: decoding, normalising and cutting at once. The bytes are taken
+// a block at a time: sixteen with SSE2 where the compiler has it, eight in a word elsewhere.
+#include "scenario/line_pass.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "scenario/byte_scan.h"
+#include "scenario/cp932_table.h"
+#include "scenario/cp932_utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// In a block's masks a byte is marked by its bit (SSE2) or by the high bit of its byte (a word).
+// Hard bytes are those the pass cannot copy: 0x80 and above, TAB and '"'; separators are ','
+// and ':'.
+#if defined(__SSE2__)
+struct Block {
+    static constexpr std::size_t kWidth = 16;
+    using Mask = std::uint32_t;
+
+    __m128i bytes;
+    __m128i colons;
+
+    explicit Block(const char* p)
+        : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+          colons(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) {}
+    Mask Hard() const {
+        const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
+        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        return static_cast<Mask>(
+            _mm_movemask_epi8(_mm_or_si128(bytes, _mm_or_si128(tabs, quotes))));
+    }
+    Mask Separators() const {
+        const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+        return static_cast<Mask>(_mm_movemask_epi8(_mm_or_si128(commas, colons)));
+    }
+    // Writes the block with its colons turned into commas (0x3A - 0x0E).
+    void Store(char* out) const {
+        const __m128i normalised = _mm_sub_epi8(bytes, _mm_and_si128(colons, _mm_set1_epi8(0x0E)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), normalised);
+    }
+    static std::size_t Position(Mask mask) {
+        return static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    // The marks of the bytes before position.
+    static Mask Before(std::size_t position) { return (Mask{1} << position) - 1; }
+};
+#else
+struct Block {
+    static constexpr std::size_t kWidth = 8;
+    using Mask = std::uint64_t;
+
+    std::uint64_t word;
+    std::uint64_t colons;
+
+    explicit Block(const char* p) : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, ':')) {}
+    Mask Hard() const {
+        using namespace byte_scan;
+        return (word & kHighBits) | Equal(word, '\t') | Equal(word, '"');
+    }
+    Mask Separators() const { return byte_scan::Equal(word, ',') | colons; }
+    void Store(char* out) const {
+        std::uint64_t normalised = word - (colons >> 7) * 0x0E;
+        if constexpr (std::endian::native == std::endian::big) {
+            normalised = __builtin_bswap64(normalised);
+        }
+        std::memcpy(out, &normalised, 8);
+    }
+    static std::size_t Position(Mask mask) { return byte_scan::FirstMarked(mask); }
+    static Mask Before(std::size_t position) {
+        return position == 0 ? 0 : ~Mask{0} >> (64 - 8 * position);
+    }
+};
+#endif
+
+}  // namespace
+
+std::optional<std::size_t> DecodeNormaliseCut(std::string_view bytes, char* out,
+                                              std::size_t& length, LineCuts& cuts) {
+    const Utf8Tables& tables = Cp932Utf8Tables();
+    const char* const in = bytes.data();
+    const std::size_t size = bytes.size();
+    // Kept in locals, so that they stay in registers.
+    std::size_t commas = 0;
+    std::size_t lastComma = 0;
+    std::size_t put = 0;
+    std::size_t i = 0;
+    // Most lines are indented with TABs.
+    while (i < size && in[i] == '\t') ++i;
+    while (i < size) {
+        // The line's last bytes are copied into a block of their own, after which zeros, which
+        // are neither hard nor separators, fill it.
+        char tail[Block::kWidth];
+        const char* at = in + i;
+        std::size_t width = Block::kWidth;
+        if (size - i < width) {
+            width = size - i;
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, at, width);
+            at = tail;
+        }
+        const Block block(at);
+        const typename Block::Mask hard = block.Hard();
+        // The bytes before the first hard one are copied, as the whole block is.
+        const std::size_t copied = hard == 0 ? width : Block::Position(hard);
+        block.Store(out + put);
+        for (typename Block::Mask separators = block.Separators() & Block::Before(copied);
+             separators != 0; separators &= separators - 1) {
+            const std::size_t comma = put + Block::Position(separators);
+            if (commas < LineCuts::kKept) cuts.commas[commas] = comma;
+            ++commas;
+            lastComma = comma;
+        }
+        put += copied;
+        i += copied;
+        if (hard == 0) continue;
+        auto lead = static_cast<unsigned char>(in[i]);
+        if (lead < 0x80) {
+            ++i;  // a TAB or '"'
+            continue;
+        }
+        // The characters up to the next ASCII byte, one at a time.
+        do {
+            const Utf8Character* character;
+            if (const std::uint8_t row = kCp932LeadRow[lead]) {
+                if (i + 1 == size) return i;
+                character = &tables.doubleByte[row - 1][static_cast<unsigned char>(in[i + 1])];
+                if (character->length == 0) return i;
+                i += 2;
+            } else {
+                // 0x80, 0xA0 and 0xFD to 0xFF are no characters of their own.
+                character = &tables.singleByte[lead];
+                if (character->length == 0) return i;
+                i += 1;
+            }
+            std::memcpy(out + put, character, 4);
+            put += character->length;
+        } while (i < size && (lead = static_cast<unsigned char>(in[i])) >= 0x80);
+    }
+    length = put;
+    cuts.count = commas;
+    cuts.last = lastComma;
+    return std::nullopt;
+}

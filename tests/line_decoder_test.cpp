@@ -1,0 +1,150 @@
+// Tests of the one pass that decodes, normalises and cuts a line, held against the plain steps.
+#include "scenario/line_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scenario/check_error.h"
+#include "scenario/line_fields.h"
+#include "scenario/line_reader.h"
+#include "scenario/text_store.h"
+
+namespace {
+
+// What a decoder made of one line: its number, text and fields, or its failure.
+struct DecodedLine {
+    std::uint64_t number = 0;
+    std::string text;
+    std::vector<std::string> fields;
+    std::string failure;
+    std::string keptText;  // the line kept before it, read again after this one
+
+    bool operator==(const DecodedLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DecodedLine& line) {
+    out << line.number << " [" << line.text << "] {";
+    for (const std::string& field : line.fields) out << "[" << field << "]";
+    return out << "} failure [" << line.failure << "] kept [" << line.keptText << "]";
+}
+
+// Every line of bytes as a decoder of the given pass reads it, going on after a line that
+// fails as the tolerant reader does. Every other line is kept, and read again after the next.
+std::vector<DecodedLine> DecodeAll(std::string_view bytes, LineDecoder::Pass pass,
+                                   std::size_t chunkSize) {
+    MemorySource source(bytes);
+    LineReader reader(source, chunkSize);
+    TextStore store;
+    LineDecoder decoder(store, pass);
+    LineFields fields;
+    std::vector<DecodedLine> lines;
+    std::string_view kept;
+    std::string_view piece;
+    while (reader.Next(piece)) {
+        DecodedLine line;
+        line.number = reader.LineNumber();
+        try {
+            const std::string_view text = decoder.Decode(piece, reader, fields);
+            line.text = text;
+            for (std::size_t i = 0; i < fields.size(); ++i) line.fields.emplace_back(fields[i]);
+            line.keptText = kept;
+            if (line.number % 2 == 0) {
+                decoder.Keep();
+                kept = text;
+            }
+        } catch (const CheckError& error) {
+            line.failure = error.what();
+            reader.SkipRestOfLine();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Random lines of the bytes that matter to the pass: the characters that are deleted, turned
+// into commas or cut at, line ends, and every kind of CP932 byte, good or bad.
+std::string RandomText(std::mt19937& random, std::size_t pieceCount) {
+    static const std::vector<std::string> kPieces = {
+        "a",
+        "Z",
+        "7",
+        ",",
+        ",",
+        ":",
+        "\t",
+        "\t",
+        "\"",
+        " ",
+        " ",
+        "/",
+        "//",
+        "\r",
+        "\n",
+        "\r\n",
+        "\x8F\xE9",  // 城
+        "\x82\xA0",  // あ
+        "\x81\x40",  // the ideographic space
+        "\xFA\x40",  // an IBM extension
+        "\x81\x7F",  // no character: a trail byte that none takes
+        "\x85\x40",  // no character: a row without characters
+        "\x81",      // a lone lead byte, before whatever comes next
+        "\xB1",      // half-width katakana
+        "\xDF",
+        "\xA0",  // no character of its own
+        "\x80",
+        "\xFD",
+        "abcdefghijklmnopqrstu",  // runs longer than a block
+        ",,,,,,,,,,,,,,,,,,,,,,,,",
+        "\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9\x8F\xE9",
+    };
+    std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+    std::string text;
+    for (std::size_t n = 0; n < pieceCount; ++n) text += kPieces[piece(random)];
+    return text;
+}
+
+TEST(LineDecoderOnePass, ReadsRandomLinesAsThePlainStepsDo) {
+    std::mt19937 random(20261231u);
+    std::uniform_int_distribution<std::size_t> pieceCount(0, 200);
+    for (int sample = 0; sample < 400; ++sample) {
+        const std::string bytes = RandomText(random, pieceCount(random));
+        // A small buffer also sends lines through the long lines' path, which both passes share,
+        // and cuts lines between the pieces of a character.
+        for (const std::size_t chunkSize : {std::size_t{1} << 20, std::size_t{37}}) {
+            SCOPED_TRACE(testing::Message() << "sample " << sample << " chunk " << chunkSize);
+            const std::vector<DecodedLine> one =
+                DecodeAll(bytes, LineDecoder::Pass::kOne, chunkSize);
+            const std::vector<DecodedLine> plain =
+                DecodeAll(bytes, LineDecoder::Pass::kPlain, chunkSize);
+            ASSERT_EQ(one.size(), plain.size());
+            for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
+        }
+    }
+}
+
+TEST(LineDecoderOnePass, FailsAtTheFirstByteThatIsNotCp932) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::string failure;
+    };
+    const Case kCases[] = {
+        {"lead byte before a TAB", "ab\x81\t,c", "3バイト目"},
+        {"lead byte before a colon", "\t\x8F\xE9\x81:", "4バイト目"},
+        {"lead byte at the end", "abcdefghijklmnopqrs\x81", "20バイト目"},
+        {"byte of no character after a block", "abcdefghijklmnopq\xA0", "18バイト目"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DecodedLine> lines = DecodeAll(c.bytes, LineDecoder::Pass::kOne, 1 << 20);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].failure.find(c.failure), std::string::npos) << lines[0].failure;
+    }
+}
+
+}  // namespace
