@@ -5,21 +5,16 @@
 #include <cstring>
 
 #include "scenario/check_error.h"
-#include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
 #include "scenario/move_to_larger.h"
 #include "scenario/text_store.h"
 
-namespace {
-
-[[noreturn]] void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+void LineDecoder::FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
                               std::string_view bytes, std::size_t at) {
     FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
                                std::to_string(offset + at + 1) + "バイト目：" +
                                DescribeBytes(bytes, at) + "）。");
 }
-
-}  // namespace
 
 void LineDecoder::EndLending() {
     if (!lending) return;
@@ -34,29 +29,25 @@ void LineDecoder::EndLongLine() {
     longTexts[current] = {};
 }
 
-std::string_view LineDecoder::DecodeInOnePass(std::string_view bytes, std::uint64_t lineNumber,
-                                              LineFields& fields) {
-    // The buffer is only made larger, so it is filled once.
-    std::string& text = buffers[current];
-    const std::size_t room = LinePassRoom(bytes.size());
-    if (text.size() < room) text.resize(room);
-    std::size_t length = 0;
-    if (std::optional<std::size_t> bad = DecodeNormaliseCut(bytes, text.data(), length, cuts)) {
-        FailOnBytes(lineNumber, 0, bytes, *bad);
+std::string_view LineDecoder::DecodePlainly(std::string_view piece, LineReader& reader,
+                                            LineFields& fields) {
+    if (reader.LineContinues()) {
+        const std::string_view text = DecodeLong(piece, reader);
+        fields.Assign(text);
+        return text;
     }
-    const std::string_view line(text.data(), length);
-    fields.Assign(line, cuts);
-    return line;
-}
-
-std::string_view LineDecoder::DecodePlainly(std::string_view bytes, std::uint64_t lineNumber) {
+    if (lending || isLong[current]) EndLongLine();
     // A line of ASCII only is its own UTF-8 text: normalised straight from the bytes read.
     std::string& text = buffers[current];
-    if (text.size() < bytes.size()) text.resize(bytes.size());
-    if (std::optional<std::size_t> length = NormaliseLine<true>(bytes, text.data())) {
-        return std::string_view(text.data(), *length);
+    if (text.size() < piece.size()) text.resize(piece.size());
+    std::string_view line;
+    if (std::optional<std::size_t> length = NormaliseLine<true>(piece, text.data())) {
+        line = std::string_view(text.data(), *length);
+    } else {
+        line = DecodeCp932(piece, reader.LineNumber());
     }
-    return DecodeCp932(bytes, lineNumber);
+    fields.Assign(line);
+    return line;
 }
 
 std::string_view LineDecoder::DecodeCp932(std::string_view bytes, std::uint64_t lineNumber) {

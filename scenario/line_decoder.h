@@ -13,6 +13,7 @@
 #include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
 #include "scenario/line_fields.h"
+#include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
 
 class TextStore;
@@ -35,20 +36,31 @@ public:
     LineDecoder(const LineDecoder&) = delete;
     LineDecoder& operator=(const LineDecoder&) = delete;
 
-    // The line that reader.Next started with firstPiece, read to its end, decoded, normalised
-    // and cut into fields; valid until the next call, or the one after that when Keep is called
-    // in between. Throws CheckError, naming the line, on bytes that are not CP932.
-    std::string_view Decode(std::string_view firstPiece, LineReader& reader, LineFields& fields) {
-        if (reader.LineContinues()) {
-            const std::string_view text = DecodeLong(firstPiece, reader);
-            fields.Assign(text);
-            return text;
+    // The line that reader.Start started with rest, read to its end, decoded, normalised and
+    // cut into fields; valid until the next call, or the one after that when Keep is called in
+    // between. Throws CheckError, naming the line, on bytes that are not CP932 and on a line
+    // longer than the reader's limit.
+    std::string_view Decode(std::string_view rest, LineReader& reader, LineFields& fields) {
+        if (pass == Pass::kOne) {
+            std::size_t length = 0;
+            const LinePass found = DecodeNormaliseCut(rest, buffers[current], length, cuts);
+            if (found.status == LinePass::kLine) {
+                reader.EndLineAt(found.offset);
+                if (lending || isLong[current]) EndLongLine();
+                const std::string_view text(buffers[current].data(), length);
+                fields.Assign(text, cuts);
+                return text;
+            }
+            // The plain steps tell the failure of a line within the buffer, and read a longer
+            // one.
+            const std::string_view piece = reader.FirstPiece();
+            if (found.status == LinePass::kBadByte && !reader.LineContinues()) {
+                if (lending || isLong[current]) EndLongLine();
+                FailOnBytes(reader.LineNumber(), 0, piece, found.offset);
+            }
+            return DecodePlainly(piece, reader, fields);
         }
-        if (lending || isLong[current]) EndLongLine();
-        if (pass == Pass::kOne) return DecodeInOnePass(firstPiece, reader.LineNumber(), fields);
-        const std::string_view text = DecodePlainly(firstPiece, reader.LineNumber());
-        fields.Assign(text);
-        return text;
+        return DecodePlainly(reader.FirstPiece(), reader, fields);
     }
 
     // Keeps the line decoded last through the next call of Decode.
@@ -67,9 +79,10 @@ private:
 
     template <bool kAsciiOnly>
     static std::optional<std::size_t> NormaliseLine(std::string_view line, char* out);
-    std::string_view DecodeInOnePass(std::string_view bytes, std::uint64_t lineNumber,
-                                     LineFields& fields);
-    std::string_view DecodePlainly(std::string_view bytes, std::uint64_t lineNumber);
+    // The line that reader.FirstPiece handed out piece of, by the plain steps.
+    std::string_view DecodePlainly(std::string_view piece, LineReader& reader, LineFields& fields);
+    [[noreturn]] static void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+                                         std::string_view bytes, std::size_t at);
     // A line within the reader's buffer with a byte of 0x80 or above.
     std::string_view DecodeCp932(std::string_view bytes, std::uint64_t lineNumber);
     // A line longer than the reader's buffer, from its first piece on.

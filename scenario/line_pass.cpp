@@ -17,8 +17,8 @@
 namespace {
 
 // In a block's masks a byte is marked by its bit (SSE2) or by the high bit of its byte (a word).
-// Hard bytes are those the pass cannot copy: 0x80 and above, TAB and '"'; separators are ','
-// and ':'.
+// Hard bytes are those the pass cannot copy: 0x80 and above, TAB, '"' and the line ends CR
+// and LF; separators are ',' and ':'.
 #if defined(__SSE2__)
 struct Block {
     static constexpr std::size_t kWidth = 16;
@@ -33,8 +33,11 @@ struct Block {
     Mask Hard() const {
         const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
         const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+        const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+        const __m128i ends = _mm_or_si128(crs, lfs);
         return static_cast<Mask>(
-            _mm_movemask_epi8(_mm_or_si128(bytes, _mm_or_si128(tabs, quotes))));
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(bytes, ends), _mm_or_si128(tabs, quotes))));
     }
     Mask Separators() const {
         const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
@@ -62,7 +65,8 @@ struct Block {
     explicit Block(const char* p) : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, ':')) {}
     Mask Hard() const {
         using namespace byte_scan;
-        return (word & kHighBits) | Equal(word, '\t') | Equal(word, '"');
+        return (word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, '\r') |
+               Equal(word, '\n');
     }
     Mask Separators() const { return byte_scan::Equal(word, ',') | colons; }
     void Store(char* out) const {
@@ -81,37 +85,45 @@ struct Block {
 
 }  // namespace
 
-std::optional<std::size_t> DecodeNormaliseCut(std::string_view bytes, char* out,
-                                              std::size_t& length, LineCuts& cuts) {
+LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t& length,
+                            LineCuts& cuts) {
+    using Mask = Block::Mask;
+    // Room for a block, or for a character of four bytes as it is copied.
+    constexpr std::size_t kRoom = Block::kWidth;
     const Utf8Tables& tables = Cp932Utf8Tables();
-    const char* const in = bytes.data();
-    const std::size_t size = bytes.size();
+    const char* const in = rest.data();
+    const std::size_t size = rest.size();
     // Kept in locals, so that they stay in registers.
     std::size_t commas = 0;
     std::size_t lastComma = 0;
     std::size_t put = 0;
     std::size_t i = 0;
+    if (out.size() < 4 * kRoom) out.resize(4 * kRoom);
+    char* text = out.data();
+    std::size_t room = out.size();
+    const auto makeRoom = [&] {
+        if (room - put >= kRoom) return;
+        out.resize(2 * room);
+        text = out.data();
+        room = out.size();
+    };
     // Most lines are indented with TABs.
     while (i < size && in[i] == '\t') ++i;
     while (i < size) {
-        // The line's last bytes are copied into a block of their own, after which zeros, which
-        // are neither hard nor separators, fill it.
-        char tail[Block::kWidth];
-        const char* at = in + i;
-        std::size_t width = Block::kWidth;
-        if (size - i < width) {
-            width = size - i;
-            std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, at, width);
-            at = tail;
+        const Block block(in + i);
+        Mask hard = block.Hard();
+        Mask separators = block.Separators();
+        // The bytes after rest are none of the line's.
+        const bool last = size - i < Block::kWidth;
+        if (last) {
+            hard &= Block::Before(size - i);
+            if (hard == 0) return {LinePass::kNoEnd, size};
         }
-        const Block block(at);
-        const typename Block::Mask hard = block.Hard();
         // The bytes before the first hard one are copied, as the whole block is.
-        const std::size_t copied = hard == 0 ? width : Block::Position(hard);
-        block.Store(out + put);
-        for (typename Block::Mask separators = block.Separators() & Block::Before(copied);
-             separators != 0; separators &= separators - 1) {
+        const std::size_t copied = hard == 0 ? Block::kWidth : Block::Position(hard);
+        makeRoom();
+        block.Store(text + put);
+        for (separators &= Block::Before(copied); separators != 0; separators &= separators - 1) {
             const std::size_t comma = put + Block::Position(separators);
             if (commas < LineCuts::kKept) cuts.commas[commas] = comma;
             ++commas;
@@ -122,29 +134,33 @@ std::optional<std::size_t> DecodeNormaliseCut(std::string_view bytes, char* out,
         if (hard == 0) continue;
         auto lead = static_cast<unsigned char>(in[i]);
         if (lead < 0x80) {
+            if (lead == '\r' || lead == '\n') break;
             ++i;  // a TAB or '"'
             continue;
         }
-        // The characters up to the next ASCII byte, one at a time.
+        // The characters up to the next byte below 0x80, one at a time.
         do {
             const Utf8Character* character;
             if (const std::uint8_t row = kCp932LeadRow[lead]) {
-                if (i + 1 == size) return i;
+                // A lead byte at the end of rest may have its trail byte in the next bytes read.
+                if (i + 1 == size) return {LinePass::kBadByte, i};
                 character = &tables.doubleByte[row - 1][static_cast<unsigned char>(in[i + 1])];
-                if (character->length == 0) return i;
+                if (character->length == 0) return {LinePass::kBadByte, i};
                 i += 2;
             } else {
                 // 0x80, 0xA0 and 0xFD to 0xFF are no characters of their own.
                 character = &tables.singleByte[lead];
-                if (character->length == 0) return i;
+                if (character->length == 0) return {LinePass::kBadByte, i};
                 i += 1;
             }
-            std::memcpy(out + put, character, 4);
+            makeRoom();
+            std::memcpy(text + put, character, 4);
             put += character->length;
         } while (i < size && (lead = static_cast<unsigned char>(in[i])) >= 0x80);
     }
+    if (i == size) return {LinePass::kNoEnd, size};
     length = put;
     cuts.count = commas;
     cuts.last = lastComma;
-    return std::nullopt;
+    return {LinePass::kLine, i};
 }

@@ -1,20 +1,29 @@
-// One pass over the bytes of a line that decodes them from CP932, normalises the text and finds
-// where it is cut into fields, for the lines that lie within the reader's buffer.
+// One pass over the bytes of a line that finds its end, decodes it from CP932, normalises the
+// text and finds where it is cut into fields, for the lines that lie within the reader's buffer.
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "scenario/line_fields.h"
 
-// The room that out must have for a line of size bytes: a byte can become three (a half-width
-// katakana), and the pass writes whole blocks of sixteen bytes.
-inline std::size_t LinePassRoom(std::size_t size) { return 3 * size + 16; }
+// What the pass found.
+struct LinePass {
+    enum Status {
+        kLine,     // the line ends at offset: its text is written
+        kBadByte,  // at offset, before the line's end, starts a byte sequence that is not CP932
+        kNoEnd,    // no line end among the bytes, and no bad byte either
+    };
+    Status status;
+    std::size_t offset;
+};
 
-// Writes the UTF-8 text of bytes with its TABs and double quotes deleted and every ":" turned
-// into "," to out, sets length to its size and cuts to its commas. The bytes are decoded before
-// they are normalised: a lead byte before a TAB, '"' or ':' is no character. On a byte sequence
-// that is not CP932, returns the offset of its first byte (out, length and cuts then unspecified).
-std::optional<std::size_t> DecodeNormaliseCut(std::string_view bytes, char* out,
-                                              std::size_t& length, LineCuts& cuts);
+// Reads the line at the start of rest, up to its first CR or LF, and writes its UTF-8 text with
+// its TABs and double quotes deleted and every ":" turned into "," to the start of out, which it
+// makes larger where it needs room, and where the text is cut at its commas to cuts; length is
+// the text's size. The bytes are decoded before they are normalised: a lead byte before a TAB,
+// '"' or ':' is no character. rest must be followed by LineReader::kPadding readable bytes.
+// Unless the line is found (kLine), out, length and cuts are unspecified.
+LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t& length,
+                            LineCuts& cuts);

@@ -103,8 +103,8 @@ public:
             while (ReadOrKeepFailure(reader, decoder)) {
             }
         } else {
-            std::string_view piece;
-            while (reader.Next(piece)) TakeLine(piece, reader, decoder);
+            std::string_view rest;
+            while (reader.Start(rest)) TakeLine(rest, reader, decoder);
         }
         return std::move(tables);
     }
@@ -112,9 +112,9 @@ public:
     std::vector<LineFailure> TakeFailures() { return std::move(failures); }
 
 private:
-    // The line that reader.Next started with piece: decoded, and unless it is ignored, read.
-    void TakeLine(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
-        const std::string_view line = decoder.Decode(piece, reader, fields);
+    // The line that reader.Start started with rest: decoded, and unless it is ignored, read.
+    void TakeLine(std::string_view rest, LineReader& reader, LineDecoder& decoder) {
+        const std::string_view line = decoder.Decode(rest, reader, fields);
         const std::string_view trimmed = Trim(line);
         // Blank lines and comments change nothing, not even previousLastField. The comment
         // test is two byte compares, not a call.
@@ -140,9 +140,9 @@ private:
         eventBefore.reset();
         try {
             // A line can fail as soon as it starts: its first piece can pass the line limit.
-            std::string_view piece;
-            if (!reader.Next(piece)) return false;
-            TakeLine(piece, reader, decoder);
+            std::string_view rest;
+            if (!reader.Start(rest)) return false;
+            TakeLine(rest, reader, decoder);
         } catch (const CheckError& error) {
             if (!error.LineNumber() || reader.SourceFailed()) throw;
             size = sizes.data();

@@ -36,20 +36,21 @@ std::ostream& operator<<(std::ostream& out, const DecodedLine& line) {
 // Every line of bytes as a decoder of the given pass reads it, going on after a line that
 // fails as the tolerant reader does. Every other line is kept, and read again after the next.
 std::vector<DecodedLine> DecodeAll(std::string_view bytes, LineDecoder::Pass pass,
-                                   std::size_t chunkSize) {
+                                   std::size_t chunkSize,
+                                   std::size_t maxLineBytes = kMaxLineBytes) {
     MemorySource source(bytes);
-    LineReader reader(source, chunkSize);
+    LineReader reader(source, chunkSize, maxLineBytes);
     TextStore store;
     LineDecoder decoder(store, pass);
     LineFields fields;
     std::vector<DecodedLine> lines;
     std::string_view kept;
-    std::string_view piece;
-    while (reader.Next(piece)) {
+    std::string_view rest;
+    while (reader.Start(rest)) {
         DecodedLine line;
         line.number = reader.LineNumber();
         try {
-            const std::string_view text = decoder.Decode(piece, reader, fields);
+            const std::string_view text = decoder.Decode(rest, reader, fields);
             line.text = text;
             for (std::size_t i = 0; i < fields.size(); ++i) line.fields.emplace_back(fields[i]);
             line.keptText = kept;
@@ -114,15 +115,19 @@ TEST(LineDecoderOnePass, ReadsRandomLinesAsThePlainStepsDo) {
     for (int sample = 0; sample < 400; ++sample) {
         const std::string bytes = RandomText(random, pieceCount(random));
         // A small buffer also sends lines through the long lines' path, which both passes share,
-        // and cuts lines between the pieces of a character.
+        // and cuts lines between the pieces of a character; a small limit fails long lines,
+        // some of which have bad bytes too.
         for (const std::size_t chunkSize : {std::size_t{1} << 20, std::size_t{37}}) {
-            SCOPED_TRACE(testing::Message() << "sample " << sample << " chunk " << chunkSize);
-            const std::vector<DecodedLine> one =
-                DecodeAll(bytes, LineDecoder::Pass::kOne, chunkSize);
-            const std::vector<DecodedLine> plain =
-                DecodeAll(bytes, LineDecoder::Pass::kPlain, chunkSize);
-            ASSERT_EQ(one.size(), plain.size());
-            for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
+            for (const std::size_t limit : {kMaxLineBytes, std::size_t{30}}) {
+                SCOPED_TRACE(testing::Message() << "sample " << sample << " chunk " << chunkSize
+                                                << " limit " << limit);
+                const std::vector<DecodedLine> one =
+                    DecodeAll(bytes, LineDecoder::Pass::kOne, chunkSize, limit);
+                const std::vector<DecodedLine> plain =
+                    DecodeAll(bytes, LineDecoder::Pass::kPlain, chunkSize, limit);
+                ASSERT_EQ(one.size(), plain.size());
+                for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
+            }
         }
     }
 }
