@@ -42,24 +42,19 @@ public:
     // longer than the reader's limit.
     std::string_view Decode(std::string_view rest, LineReader& reader, LineFields& fields) {
         if (pass == Pass::kOne) {
+            const std::string_view bytes = rest.substr(0, kOnePassBytes);
+            char* const out = PassRoom();
             std::size_t length = 0;
-            const LinePass found = DecodeNormaliseCut(rest, buffers[current], length, cuts);
+            const LinePass found = DecodeNormaliseCut(bytes, out, length, cuts);
             if (found.status == LinePass::kLine) {
                 reader.EndLineAt(found.offset);
                 if (lending || isLong[current]) EndLongLine();
-                const std::string_view text(buffers[current].data(), length);
+                const std::string_view text(out, length);
                 fields.Assign(text, cuts);
                 return text;
             }
-            // The plain steps tell the failure of a line within the buffer, and read a longer
-            // one.
-            const std::string_view piece = reader.FirstPiece();
-            if (found.status == LinePass::kBadByte && !reader.LineContinues()) {
-                if (lending || isLong[current]) EndLongLine();
-                FailOnBytes(reader.LineNumber(), 0, piece, found.offset);
-            }
-            return DecodePlainly(piece, reader, fields);
         }
+        // The plain steps read a longer line, and tell the failure of one with bad bytes.
         return DecodePlainly(reader.FirstPiece(), reader, fields);
     }
 
@@ -67,6 +62,10 @@ public:
     void Keep() { current = 1 - current; }
 
 private:
+    // The longest line that the one pass reads, in bytes as read; a longer one takes the plain
+    // steps. The room that its text needs stays small, so that two such buffers cost little.
+    static constexpr std::size_t kOnePassBytes = std::size_t{64} << 10;
+    static constexpr std::size_t kOnePassRoom = LinePassRoom(kOnePassBytes);
     // How much a long line's buffer grows by at least.
     static constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
@@ -79,6 +78,13 @@ private:
 
     template <bool kAsciiOnly>
     static std::optional<std::size_t> NormaliseLine(std::string_view line, char* out);
+    // The buffer of the current slot for the one pass, made when it is first needed.
+    char* PassRoom() {
+        if (!passTexts[current]) {
+            passTexts[current] = std::make_unique_for_overwrite<char[]>(kOnePassRoom);
+        }
+        return passTexts[current].get();
+    }
     // The line that reader.FirstPiece handed out piece of, by the plain steps.
     std::string_view DecodePlainly(std::string_view piece, LineReader& reader, LineFields& fields);
     [[noreturn]] static void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
@@ -96,7 +102,8 @@ private:
     Pass pass;
     bool lending = false;
     Cp932Decoder decoder;
-    std::string buffers[2];
+    std::string buffers[2];  // for the plain steps
+    std::unique_ptr<char[]> passTexts[2];
     LongText longTexts[2];
     bool isLong[2] = {false, false};
     std::string pieceText;  // a long line's piece, decoded

@@ -85,12 +85,10 @@ struct Block {
 
 }  // namespace
 
-LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t& length,
+LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t& length,
                             LineCuts& cuts) {
     using Mask = Block::Mask;
-    // Room for a block, or for a character of four bytes as it is copied.
-    constexpr std::size_t kRoom = Block::kWidth;
-    const Utf8Tables& tables = Cp932Utf8Tables();
+    static const Utf8Tables& tables = Cp932Utf8Tables();
     const char* const in = rest.data();
     const std::size_t size = rest.size();
     // Kept in locals, so that they stay in registers.
@@ -98,15 +96,6 @@ LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t
     std::size_t lastComma = 0;
     std::size_t put = 0;
     std::size_t i = 0;
-    if (out.size() < 4 * kRoom) out.resize(4 * kRoom);
-    char* text = out.data();
-    std::size_t room = out.size();
-    const auto makeRoom = [&] {
-        if (room - put >= kRoom) return;
-        out.resize(2 * room);
-        text = out.data();
-        room = out.size();
-    };
     // Most lines are indented with TABs.
     while (i < size && in[i] == '\t') ++i;
     while (i < size) {
@@ -121,8 +110,7 @@ LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t
         }
         // The bytes before the first hard one are copied, as the whole block is.
         const std::size_t copied = hard == 0 ? Block::kWidth : Block::Position(hard);
-        makeRoom();
-        block.Store(text + put);
+        block.Store(out + put);
         for (separators &= Block::Before(copied); separators != 0; separators &= separators - 1) {
             const std::size_t comma = put + Block::Position(separators);
             if (commas < LineCuts::kKept) cuts.commas[commas] = comma;
@@ -153,8 +141,7 @@ LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t
                 if (character->length == 0) return {LinePass::kBadByte, i};
                 i += 1;
             }
-            makeRoom();
-            std::memcpy(text + put, character, 4);
+            std::memcpy(out + put, character, 4);
             put += character->length;
         } while (i < size && (lead = static_cast<unsigned char>(in[i])) >= 0x80);
     }

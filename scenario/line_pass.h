@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "scenario/line_fields.h"
@@ -19,11 +18,14 @@ struct LinePass {
     std::size_t offset;
 };
 
+// The room that out must have for rest: a byte can become three (a half-width katakana), and
+// the pass writes whole blocks of sixteen bytes.
+constexpr std::size_t LinePassRoom(std::size_t restSize) { return 3 * restSize + 16; }
+
 // Reads the line at the start of rest, up to its first CR or LF, and writes its UTF-8 text with
-// its TABs and double quotes deleted and every ":" turned into "," to the start of out, which it
-// makes larger where it needs room, and where the text is cut at its commas to cuts; length is
-// the text's size. The bytes are decoded before they are normalised: a lead byte before a TAB,
-// '"' or ':' is no character. rest must be followed by LineReader::kPadding readable bytes.
-// Unless the line is found (kLine), out, length and cuts are unspecified.
-LinePass DecodeNormaliseCut(std::string_view rest, std::string& out, std::size_t& length,
-                            LineCuts& cuts);
+// its TABs and double quotes deleted and every ":" turned into "," to out, and where the text is
+// cut at its commas to cuts; length is the text's size. The bytes are decoded before they are
+// normalised: a lead byte before a TAB, '"' or ':' is no character. rest must be followed by
+// LineReader::kPadding readable bytes. Unless the line is found (kLine), out, length and cuts
+// are unspecified.
+LinePass DecodeNormaliseCut(std::string_view rest, char* out, std::size_t& length, LineCuts& cuts);

@@ -52,7 +52,13 @@ std::vector<DecodedLine> DecodeAll(std::string_view bytes, LineDecoder::Pass pas
         try {
             const std::string_view text = decoder.Decode(rest, reader, fields);
             line.text = text;
-            for (std::size_t i = 0; i < fields.size(); ++i) line.fields.emplace_back(fields[i]);
+            // The fields as the rules see them: the first ones and the last at hand, the
+            // others by a walk.
+            fields.ForEachFrom(0, [&](std::string_view field) { line.fields.emplace_back(field); });
+            for (std::size_t i = 0; i < fields.size() && i <= LineFields::kIndexedFields; ++i) {
+                if (fields[i] != line.fields[i]) line.failure = "field " + std::to_string(i);
+            }
+            if (fields.back() != line.fields.back()) line.failure = "last field";
             line.keptText = kept;
             if (line.number % 2 == 0) {
                 decoder.Keep();
@@ -129,6 +135,24 @@ TEST(LineDecoderOnePass, ReadsRandomLinesAsThePlainStepsDo) {
                 for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
             }
         }
+    }
+}
+
+TEST(LineDecoderOnePass, LeavesALongLineInTheBufferToThePlainSteps) {
+    // Lines around the longest that the one pass reads, 64 KiB, some with a character across
+    // that length, and some with bad bytes beyond it.
+    std::mt19937 random(64u);
+    for (std::size_t sample = 0; sample < 8; ++sample) {
+        SCOPED_TRACE(testing::Message() << "sample " << sample);
+        std::string bytes;
+        while (bytes.size() < (std::size_t{64} << 10) - 8) bytes += "\x8F\xE9,a:";
+        bytes.resize((std::size_t{64} << 10) - 4 + sample, 'b');
+        bytes += "\x8F\xE9\x82\xA0";
+        bytes += RandomText(random, 60) + "\r\n" + RandomText(random, 60);
+        const std::vector<DecodedLine> one = DecodeAll(bytes, LineDecoder::Pass::kOne, 1 << 20);
+        const std::vector<DecodedLine> plain = DecodeAll(bytes, LineDecoder::Pass::kPlain, 1 << 20);
+        ASSERT_EQ(one.size(), plain.size());
+        for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
     }
 }
 
