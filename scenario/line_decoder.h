@@ -45,13 +45,11 @@ public:
             const std::string_view bytes = rest.substr(0, kOnePassBytes);
             char* const out = PassRoom();
             std::size_t length = 0;
-            const LinePass found = DecodeNormaliseCut(bytes, out, length, cuts);
+            const LinePass found = DecodeNormaliseCut(bytes, out, length, fields);
             if (found.status == LinePass::kLine) {
                 reader.EndLineAt(found.offset);
                 if (lending || isLong[current]) EndLongLine();
-                const std::string_view text(out, length);
-                fields.Assign(text, cuts);
-                return text;
+                return std::string_view(out, length);
             }
         }
         // The plain steps read a longer line, and tell the failure of one with bad bytes.
@@ -107,7 +105,6 @@ private:
     LongText longTexts[2];
     bool isLong[2] = {false, false};
     std::string pieceText;  // a long line's piece, decoded
-    LineCuts cuts;
     int current = 0;
 };
 

@@ -37,21 +37,6 @@ void LineFields::Assign(std::string_view lineText) {
     count = fields + 1;
 }
 
-void LineFields::Assign(std::string_view lineText, const LineCuts& cuts) {
-    text = lineText;
-    const char* const data = lineText.data();
-    const std::size_t kept = cuts.count < kIndexedFields ? cuts.count : kIndexedFields;
-    std::size_t start = 0;
-    for (std::size_t field = 0; field < kept; ++field) {
-        indexed[field] = std::string_view(data + start, cuts.commas[field] - start);
-        start = cuts.commas[field] + 1;
-    }
-    const std::size_t lastStart = cuts.count == 0 ? 0 : cuts.last + 1;
-    last = std::string_view(data + lastStart, lineText.size() - lastStart);
-    if (cuts.count < kIndexedFields) indexed[cuts.count] = last;
-    count = cuts.count + 1;
-}
-
 std::string_view LineFields::FindField(std::size_t index) const {
     std::string_view found;
     ForEachFrom(index, [&, seen = false](std::string_view field) mutable {

@@ -5,26 +5,24 @@
 #include <cstddef>
 #include <string_view>
 
-// Where a line's text is cut, as a pass that writes the text finds it: the offsets of its first
-// commas, enough for the fields kept at hand, the count of all of them and the offset of the
-// last one.
-struct LineCuts {
-    static constexpr std::size_t kKept = 21;
-    std::size_t commas[kKept];
-    std::size_t count = 0;
-    std::size_t last = 0;  // unless count is 0
-};
-
 // The fields of a line: the text cut at every "," into fields 0 to n-1, kept exactly as cut
 // (views into the text). The first kIndexedFields fields and the last are kept at hand and the
 // others found by a walk, so a line of millions of fields costs no memory per field.
 class LineFields {
 public:
-    static constexpr std::size_t kIndexedFields = LineCuts::kKept;
+    static constexpr std::size_t kIndexedFields = 21;
 
     void Assign(std::string_view lineText);
-    // The same for a text whose commas are already found: at cuts, the text's own.
-    void Assign(std::string_view lineText, const LineCuts& cuts);
+    // The same for a pass that writes the text and finds its commas as it goes: it sets
+    // Indexed()[k] to the field before the text's comma k, for each k below kIndexedFields, then
+    // calls EndCut with the count of all the commas and where the last field starts.
+    std::string_view* Indexed() { return indexed.data(); }
+    void EndCut(std::string_view lineText, std::size_t commas, std::size_t lastStart) {
+        text = lineText;
+        last = lineText.substr(lastStart);
+        if (commas < kIndexedFields) indexed[commas] = last;
+        count = commas + 1;
+    }
     std::size_t size() const { return count; }
     std::string_view operator[](std::size_t index) const {
         if (index < kIndexedFields) return indexed[index];

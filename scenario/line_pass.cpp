@@ -86,14 +86,15 @@ struct Block {
 }  // namespace
 
 LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t& length,
-                            LineCuts& cuts) {
+                            LineFields& fields) {
     using Mask = Block::Mask;
     static const Utf8Tables& tables = Cp932Utf8Tables();
     const char* const in = rest.data();
     const std::size_t size = rest.size();
     // Kept in locals, so that they stay in registers.
+    std::string_view* const indexed = fields.Indexed();
     std::size_t commas = 0;
-    std::size_t lastComma = 0;
+    std::size_t fieldStart = 0;
     std::size_t put = 0;
     std::size_t i = 0;
     // Most lines are indented with TABs.
@@ -113,9 +114,11 @@ LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t&
         block.Store(out + put);
         for (separators &= Block::Before(copied); separators != 0; separators &= separators - 1) {
             const std::size_t comma = put + Block::Position(separators);
-            if (commas < LineCuts::kKept) cuts.commas[commas] = comma;
+            if (commas < LineFields::kIndexedFields) {
+                indexed[commas] = std::string_view(out + fieldStart, comma - fieldStart);
+            }
             ++commas;
-            lastComma = comma;
+            fieldStart = comma + 1;
         }
         put += copied;
         i += copied;
@@ -147,7 +150,6 @@ LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t&
     }
     if (i == size) return {LinePass::kNoEnd, size};
     length = put;
-    cuts.count = commas;
-    cuts.last = lastComma;
+    fields.EndCut(std::string_view(out, put), commas, fieldStart);
     return {LinePass::kLine, i};
 }

@@ -23,9 +23,10 @@ struct LinePass {
 constexpr std::size_t LinePassRoom(std::size_t restSize) { return 3 * restSize + 16; }
 
 // Reads the line at the start of rest, up to its first CR or LF, and writes its UTF-8 text with
-// its TABs and double quotes deleted and every ":" turned into "," to out, and where the text is
-// cut at its commas to cuts; length is the text's size. The bytes are decoded before they are
+// its TABs and double quotes deleted and every ":" turned into "," to out, and cuts it into
+// fields (LineFields::EndCut); length is the text's size. The bytes are decoded before they are
 // normalised: a lead byte before a TAB, '"' or ':' is no character. rest must be followed by
-// LineReader::kPadding readable bytes. Unless the line is found (kLine), out, length and cuts
-// are unspecified.
-LinePass DecodeNormaliseCut(std::string_view rest, char* out, std::size_t& length, LineCuts& cuts);
+// LineReader::kPadding readable bytes. Unless the line is found (kLine), out, length and the
+// fields are unspecified.
+LinePass DecodeNormaliseCut(std::string_view rest, char* out, std::size_t& length,
+                            LineFields& fields);
