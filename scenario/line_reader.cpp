@@ -102,7 +102,7 @@ bool LineReader::Next(std::string_view& piece) {
     return true;
 }
 
-bool LineReader::Start(std::string_view& rest) {
+bool LineReader::StartAfterBuffer(std::string_view& rest) {
     rest = {};
     if (position == filled && !Fill(lineNumber + 1)) return false;
     if (skipLf) {
@@ -118,8 +118,6 @@ bool LineReader::Start(std::string_view& rest) {
     rest = std::string_view(buffer.data() + position, filled - position);
     return true;
 }
-
-void LineReader::EndLineAt(std::size_t length) { Take(length, false); }
 
 void LineReader::More(std::string_view& piece) {
     piece = {};
@@ -147,11 +145,13 @@ std::string_view LineReader::Take(std::size_t length, bool lineContinues) {
         ++position;
     }
     // The reader is left at the line's next piece, so that a line that failed can be skipped.
-    if (lineBytes > maxLineBytes && !skipping) {
-        FailAtLine(lineNumber,
-                   "行の長さが上限の" + std::to_string(maxLineBytes) + "バイトを超えます。");
-    }
+    if (lineBytes > maxLineBytes && !skipping) FailTooLong();
     return std::string_view(start, length);
+}
+
+void LineReader::FailTooLong() const {
+    FailAtLine(lineNumber,
+               "行の長さが上限の" + std::to_string(maxLineBytes) + "バイトを超えます。");
 }
 
 void LineReader::SkipRestOfLine() {

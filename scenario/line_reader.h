@@ -81,9 +81,27 @@ public:
     // from the line's start on, followed by kPadding bytes that may be read but are none of the
     // source's. Then EndLineAt ends the line where a CR or LF of rest is, or FirstPiece hands it
     // out as Next does. False at the end of the source.
-    bool Start(std::string_view& rest);
+    bool Start(std::string_view& rest) {
+        // Most lines start within the buffer, after a CR LF: taken here, without a call.
+        if (skipLf && position < filled) {
+            skipLf = false;
+            if (buffer[position] == '\n') ++position;
+        }
+        if (position == filled) return StartAfterBuffer(rest);
+        ++lineNumber;
+        lineBytes = 0;
+        rest = std::string_view(buffer.data() + position, filled - position);
+        return true;
+    }
     // The line that Start started ends at length, where rest holds a CR or LF.
-    void EndLineAt(std::size_t length);
+    void EndLineAt(std::size_t length) {
+        position += length;
+        lineBytes = length;
+        continues = false;
+        skipLf = buffer[position] == '\r';
+        ++position;
+        if (lineBytes > maxLineBytes && !skipping) FailTooLong();
+    }
     std::string_view FirstPiece() { return Piece(); }
     // Whether the line has bytes beyond the piece handed out last; then More gives the next
     // piece (possibly empty).
@@ -103,6 +121,9 @@ public:
     std::uint64_t LineNumber() const { return lineNumber; }
 
 private:
+    // Start where the buffer holds no more bytes.
+    bool StartAfterBuffer(std::string_view& rest);
+    [[noreturn]] void FailTooLong() const;
     // Reads the next bytes, for the line numbered line.
     bool Fill(std::uint64_t line);
     const char* FindLineEnd(const char* start, const char* stop);
