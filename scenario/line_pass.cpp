@@ -20,14 +20,14 @@ namespace {
 // Hard bytes are those the pass cannot copy: 0x80 and above, TAB, '"' and the line ends CR
 // and LF; separators are ',' and ':'.
 #if defined(__SSE2__)
-struct Block {
+struct WideBlock {
     static constexpr std::size_t kWidth = 16;
     using Mask = std::uint32_t;
 
     __m128i bytes;
     __m128i colons;
 
-    explicit Block(const char* p)
+    explicit WideBlock(const char* p)
         : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
           colons(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) {}
     Mask Hard() const {
@@ -54,15 +54,18 @@ struct Block {
     // The marks of the bytes before position.
     static Mask Before(std::size_t position) { return (Mask{1} << position) - 1; }
 };
-#else
-struct Block {
+#endif
+
+// Eight bytes in a word, on every compiler.
+struct WordBlock {
     static constexpr std::size_t kWidth = 8;
     using Mask = std::uint64_t;
 
     std::uint64_t word;
     std::uint64_t colons;
 
-    explicit Block(const char* p) : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, ':')) {}
+    explicit WordBlock(const char* p)
+        : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, ':')) {}
     Mask Hard() const {
         using namespace byte_scan;
         return (word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, '\r') |
@@ -81,13 +84,10 @@ struct Block {
         return position == 0 ? 0 : ~Mask{0} >> (64 - 8 * position);
     }
 };
-#endif
 
-}  // namespace
-
-LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t& length,
-                            LineFields& fields) {
-    using Mask = Block::Mask;
+template <typename Block>
+LinePass OnePass(std::string_view rest, char* const out, std::size_t& length, LineFields& fields) {
+    using Mask = typename Block::Mask;
     static const Utf8Tables& tables = Cp932Utf8Tables();
     const char* const in = rest.data();
     const std::size_t size = rest.size();
@@ -152,4 +152,22 @@ LinePass DecodeNormaliseCut(std::string_view rest, char* const out, std::size_t&
     length = put;
     fields.EndCut(std::string_view(out, put), commas, fieldStart);
     return {LinePass::kLine, i};
+}
+
+#if defined(__SSE2__)
+using Block = WideBlock;
+#else
+using Block = WordBlock;
+#endif
+
+}  // namespace
+
+LinePass DecodeNormaliseCut(std::string_view rest, char* out, std::size_t& length,
+                            LineFields& fields) {
+    return OnePass<Block>(rest, out, length, fields);
+}
+
+LinePass DecodeNormaliseCutByWords(std::string_view rest, char* out, std::size_t& length,
+                                   LineFields& fields) {
+    return OnePass<WordBlock>(rest, out, length, fields);
 }

@@ -30,3 +30,6 @@ constexpr std::size_t LinePassRoom(std::size_t restSize) { return 3 * restSize +
 // fields are unspecified.
 LinePass DecodeNormaliseCut(std::string_view rest, char* out, std::size_t& length,
                             LineFields& fields);
+// The same eight bytes at a time, as on a compiler without SSE2.
+LinePass DecodeNormaliseCutByWords(std::string_view rest, char* out, std::size_t& length,
+                                   LineFields& fields);

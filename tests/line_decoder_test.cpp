@@ -11,6 +11,7 @@
 
 #include "scenario/check_error.h"
 #include "scenario/line_fields.h"
+#include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
 #include "scenario/text_store.h"
 
@@ -153,6 +154,35 @@ TEST(LineDecoderOnePass, LeavesALongLineInTheBufferToThePlainSteps) {
         const std::vector<DecodedLine> plain = DecodeAll(bytes, LineDecoder::Pass::kPlain, 1 << 20);
         ASSERT_EQ(one.size(), plain.size());
         for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], plain[i]);
+    }
+}
+
+// What the one pass made of the line at the start of rest, as a text to compare.
+std::string PassResult(const std::string& rest, bool byWords) {
+    // The bytes after rest are none of the line's: a line end and a character there must not
+    // end or decode it.
+    std::string padded = rest + "\r\x8F\xE9\n,:\t\"\x81\x81\x81\x81\x81\x81\x81\x81";
+    std::string out(LinePassRoom(rest.size()), '\0');
+    std::size_t length = 0;
+    LineFields fields;
+    const std::string_view bytes(padded.data(), rest.size());
+    const LinePass found = byWords ? DecodeNormaliseCutByWords(bytes, out.data(), length, fields)
+                                   : DecodeNormaliseCut(bytes, out.data(), length, fields);
+    std::string result = std::to_string(found.status) + " " + std::to_string(found.offset);
+    if (found.status != LinePass::kLine) return result;
+    result += " [" + out.substr(0, length) + "]";
+    for (std::size_t i = 0; i < fields.size() && i <= LineFields::kIndexedFields; ++i) {
+        result += " [" + std::string(fields[i]) + "]";
+    }
+    return result + " last [" + std::string(fields.back()) + "] " + std::to_string(fields.size());
+}
+
+TEST(LineDecoderOnePass, ReadsEightBytesAtATimeAsSixteen) {
+    std::mt19937 random(8u);
+    std::uniform_int_distribution<std::size_t> pieceCount(0, 60);
+    for (int sample = 0; sample < 3000; ++sample) {
+        const std::string rest = RandomText(random, pieceCount(random));
+        EXPECT_EQ(PassResult(rest, true), PassResult(rest, false)) << "sample " << sample;
     }
 }
 
