@@ -133,10 +133,10 @@ LinePass OnePass(std::string_view rest, char* const out, std::size_t& length, Li
         do {
             const Utf8Character* character;
             if (const std::uint8_t row = kCp932LeadRow[lead]) {
-                // A lead byte at the end of rest may have its trail byte in the next bytes read.
-                if (i + 1 == size) return {LinePass::kBadByte, i};
+                // The byte after a lead byte at the end of rest is read too, none of rest's: that
+                // lead byte's trail byte may be among the next bytes read.
                 character = &tables.doubleByte[row - 1][static_cast<unsigned char>(in[i + 1])];
-                if (character->length == 0) return {LinePass::kBadByte, i};
+                if (character->length == 0 || i + 1 == size) return {LinePass::kBadByte, i};
                 i += 2;
             } else {
                 // 0x80, 0xA0 and 0xFD to 0xFF are no characters of their own.

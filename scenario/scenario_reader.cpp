@@ -115,10 +115,12 @@ private:
     // The line that reader.Start started with rest: decoded, and unless it is ignored, read.
     void TakeLine(std::string_view rest, LineReader& reader, LineDecoder& decoder) {
         const std::string_view line = decoder.Decode(rest, reader, fields);
-        const std::string_view trimmed = Trim(line);
-        // Blank lines and comments change nothing, not even previousLastField. The comment
-        // test is two byte compares, not a call.
-        if (trimmed.empty() || (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
+        // Blank lines and comments change nothing, not even previousLastField. Only the leading
+        // spaces of the line matter to the test, which is a few byte compares, not a call.
+        std::size_t first = 0;
+        while (first < line.size() && line[first] == ' ') ++first;
+        if (first == line.size() ||
+            (line.size() - first >= 2 && line[first] == '/' && line[first + 1] == '/')) {
             return;
         }
         ReadLine(reader.LineNumber());
