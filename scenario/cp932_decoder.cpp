@@ -8,14 +8,9 @@
 #include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
 #include "scenario/cp932_table.h"
+#include "scenario/cp932_utf8.h"
 
 namespace {
-
-// The UTF-8 bytes of a character, padded to four so that one copy of four bytes writes it.
-struct Utf8Character {
-    char bytes[3];
-    std::uint8_t length;  // 0: no character
-};
 
 Utf8Character Utf8Of(std::uint16_t codePoint) {
     Utf8Character c{};
@@ -35,32 +30,28 @@ Utf8Character Utf8Of(std::uint16_t codePoint) {
     return c;
 }
 
-// The table of code points turned once into UTF-8: decoding a character is then two lookups
-// and one copy, without working out its UTF-8 bytes each time.
-struct Utf8Tables {
-    Utf8Character singleByte[256];
-    Utf8Character doubleByte[60][256];
+}  // namespace
 
-    Utf8Tables() {
-        for (int byte = 0; byte < 256; ++byte) {
-            const std::uint16_t codePoint = kCp932SingleByte[byte];
-            singleByte[byte] = byte >= 0x80 && codePoint != 0 && codePoint != 0xFFFF
-                                   ? Utf8Of(codePoint)
-                                   : Utf8Character{};
-        }
-        for (int row = 0; row < 60; ++row) {
-            for (int trail = 0; trail < 256; ++trail) {
-                const std::uint16_t codePoint = kCp932DoubleByte[row][trail];
-                doubleByte[row][trail] = codePoint != 0 ? Utf8Of(codePoint) : Utf8Character{};
-            }
+Utf8Tables::Utf8Tables() {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::uint16_t codePoint = kCp932SingleByte[byte];
+        singleByte[byte] = byte >= 0x80 && codePoint != 0 && codePoint != 0xFFFF ? Utf8Of(codePoint)
+                                                                                 : Utf8Character{};
+    }
+    for (int row = 0; row < 60; ++row) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::uint16_t codePoint = kCp932DoubleByte[row][trail];
+            doubleByte[row][trail] = codePoint != 0 ? Utf8Of(codePoint) : Utf8Character{};
         }
     }
-};
+}
 
-const Utf8Tables& Tables() {
+const Utf8Tables& Cp932Utf8Tables() {
     static const Utf8Tables tables;
     return tables;
 }
+
+namespace {
 
 // The number of bytes at the start of bytes that are ASCII (below 0x80): CP932 and UTF-8 alike
 // hold them unchanged.
@@ -84,7 +75,7 @@ Cp932Decoder::Cp932Decoder() = default;
 Cp932Decoder::~Cp932Decoder() = default;
 
 std::optional<std::size_t> Cp932Decoder::Decode(std::string_view bytes, std::string& out) {
-    const Utf8Tables& tables = Tables();
+    const Utf8Tables& tables = Cp932Utf8Tables();
     // The text is written into room made beforehand, not appended a character at a time. A
     // double-byte character takes three bytes in UTF-8, half as many again: the room starts
     // there and doubles when a text of half-width katakana needs more. Room for four bytes

@@ -9,16 +9,12 @@
 #include "scenario/move_to_larger.h"
 #include "scenario/text_store.h"
 
-namespace {
-
-[[noreturn]] void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+void LineDecoder::FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
                               std::string_view bytes, std::size_t at) {
     FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
                                std::to_string(offset + at + 1) + "バイト目：" +
                                DescribeBytes(bytes, at) + "）。");
 }
-
-}  // namespace
 
 void LineDecoder::EndLending() {
     if (!lending) return;
@@ -31,6 +27,27 @@ void LineDecoder::EndLongLine() {
     EndLending();
     isLong[current] = false;
     longTexts[current] = {};
+}
+
+std::string_view LineDecoder::DecodePlainly(std::string_view piece, LineReader& reader,
+                                            LineFields& fields) {
+    if (reader.LineContinues()) {
+        const std::string_view text = DecodeLong(piece, reader);
+        fields.Assign(text);
+        return text;
+    }
+    if (lending || isLong[current]) EndLongLine();
+    // A line of ASCII only is its own UTF-8 text: normalised straight from the bytes read.
+    std::string& text = buffers[current];
+    if (text.size() < piece.size()) text.resize(piece.size());
+    std::string_view line;
+    if (std::optional<std::size_t> length = NormaliseLine<true>(piece, text.data())) {
+        line = std::string_view(text.data(), *length);
+    } else {
+        line = DecodeCp932(piece, reader.LineNumber());
+    }
+    fields.Assign(line);
+    return line;
 }
 
 std::string_view LineDecoder::DecodeCp932(std::string_view bytes, std::uint64_t lineNumber) {

@@ -12,6 +12,8 @@
 
 #include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
+#include "scenario/line_fields.h"
+#include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
 
 class TextStore;
@@ -23,34 +25,45 @@ class TextStore;
 // the tables may take over instead of copying the texts in it.
 class LineDecoder {
 public:
+    // How a line within the reader's buffer is read: in one pass that decodes, normalises and
+    // cuts it, or by the plain steps one after the other, as a line longer than the buffer is.
+    enum class Pass { kOne, kPlain };
+
     // store may take over the buffer of each long line, for the texts in it, until the next line
     // is decoded (TextStore::Lend).
-    explicit LineDecoder(TextStore& store) : store(store) {}
+    explicit LineDecoder(TextStore& store, Pass pass = Pass::kOne) : store(store), pass(pass) {}
     ~LineDecoder() { EndLending(); }
     LineDecoder(const LineDecoder&) = delete;
     LineDecoder& operator=(const LineDecoder&) = delete;
 
-    // The line that reader.Next started with firstPiece, read to its end, decoded and
-    // normalised; valid until the next call, or the one after that when Keep is called in
-    // between. Throws CheckError, naming the line, on bytes that are not CP932.
-    std::string_view Decode(std::string_view firstPiece, LineReader& reader) {
-        if (reader.LineContinues()) return DecodeLong(firstPiece, reader);
-        if (lending || isLong[current]) EndLongLine();
-        // A line of ASCII only is its own UTF-8 text: normalised straight from the bytes read,
-        // here, so that the common line takes no call. The buffer is only made larger, so it is
-        // filled once.
-        std::string& text = buffers[current];
-        if (text.size() < firstPiece.size()) text.resize(firstPiece.size());
-        if (std::optional<std::size_t> length = NormaliseLine<true>(firstPiece, text.data())) {
-            return std::string_view(text.data(), *length);
+    // The line that reader.Start started with rest, read to its end, decoded, normalised and
+    // cut into fields; valid until the next call, or the one after that when Keep is called in
+    // between. Throws CheckError, naming the line, on bytes that are not CP932 and on a line
+    // longer than the reader's limit.
+    std::string_view Decode(std::string_view rest, LineReader& reader, LineFields& fields) {
+        if (pass == Pass::kOne) {
+            const std::string_view bytes = rest.substr(0, kOnePassBytes);
+            char* const out = PassRoom();
+            std::size_t length = 0;
+            const LinePass found = DecodeNormaliseCut(bytes, out, length, fields);
+            if (found.status == LinePass::kLine) {
+                reader.EndLineAt(found.offset);
+                if (lending || isLong[current]) EndLongLine();
+                return std::string_view(out, length);
+            }
         }
-        return DecodeCp932(firstPiece, reader.LineNumber());
+        // The plain steps read a longer line, and tell the failure of one with bad bytes.
+        return DecodePlainly(reader.FirstPiece(), reader, fields);
     }
 
     // Keeps the line decoded last through the next call of Decode.
     void Keep() { current = 1 - current; }
 
 private:
+    // The longest line that the one pass reads, in bytes as read; a longer one takes the plain
+    // steps. The room that its text needs stays small, so that two such buffers cost little.
+    static constexpr std::size_t kOnePassBytes = std::size_t{64} << 10;
+    static constexpr std::size_t kOnePassRoom = LinePassRoom(kOnePassBytes);
     // How much a long line's buffer grows by at least.
     static constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
@@ -63,6 +76,17 @@ private:
 
     template <bool kAsciiOnly>
     static std::optional<std::size_t> NormaliseLine(std::string_view line, char* out);
+    // The buffer of the current slot for the one pass, made when it is first needed.
+    char* PassRoom() {
+        if (!passTexts[current]) {
+            passTexts[current] = std::make_unique_for_overwrite<char[]>(kOnePassRoom);
+        }
+        return passTexts[current].get();
+    }
+    // The line that reader.FirstPiece handed out piece of, by the plain steps.
+    std::string_view DecodePlainly(std::string_view piece, LineReader& reader, LineFields& fields);
+    [[noreturn]] static void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
+                                         std::string_view bytes, std::size_t at);
     // A line within the reader's buffer with a byte of 0x80 or above.
     std::string_view DecodeCp932(std::string_view bytes, std::uint64_t lineNumber);
     // A line longer than the reader's buffer, from its first piece on.
@@ -73,9 +97,11 @@ private:
     void Append(LongText& text, std::string_view decoded);
 
     TextStore& store;
+    Pass pass;
     bool lending = false;
     Cp932Decoder decoder;
-    std::string buffers[2];
+    std::string buffers[2];  // for the plain steps
+    std::unique_ptr<char[]> passTexts[2];
     LongText longTexts[2];
     bool isLong[2] = {false, false};
     std::string pieceText;  // a long line's piece, decoded

@@ -13,6 +13,16 @@ public:
     static constexpr std::size_t kIndexedFields = 21;
 
     void Assign(std::string_view lineText);
+    // The same for a pass that writes the text and finds its commas as it goes: it sets
+    // Indexed()[k] to the field before the text's comma k, for each k below kIndexedFields, then
+    // calls EndCut with the count of all the commas and where the last field starts.
+    std::string_view* Indexed() { return indexed.data(); }
+    void EndCut(std::string_view lineText, std::size_t commas, std::size_t lastStart) {
+        text = lineText;
+        last = lineText.substr(lastStart);
+        if (commas < kIndexedFields) indexed[commas] = last;
+        count = commas + 1;
+    }
     std::size_t size() const { return count; }
     std::string_view operator[](std::size_t index) const {
         if (index < kIndexedFields) return indexed[index];

@@ -48,7 +48,9 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size, std::uint64_t) {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t chunkSize, std::size_t maxLineBytes)
-    : source(source), maxLineBytes(maxLineBytes), buffer(chunkSize == 0 ? 1 : chunkSize) {}
+    : source(source),
+      maxLineBytes(maxLineBytes),
+      buffer((chunkSize == 0 ? 1 : chunkSize) + kPadding) {}
 
 // The first CR or LF at or after start. memchr finds each much faster than a loop over the
 // bytes; the LF found last is remembered, so that a file of lone CRs is not searched to the end
@@ -69,7 +71,7 @@ const char* LineReader::FindLineEnd(const char* start, const char* stop) {
 bool LineReader::Fill(std::uint64_t line) {
     if (atEnd) return false;
     try {
-        filled = source.Read(buffer.data(), buffer.size(), line);
+        filled = source.Read(buffer.data(), buffer.size() - kPadding, line);
     } catch (...) {
         sourceFailed = true;
         throw;
@@ -94,6 +96,14 @@ bool LineReader::Next(std::string& line) {
 
 bool LineReader::Next(std::string_view& piece) {
     piece = {};
+    std::string_view rest;
+    if (!Start(rest)) return false;
+    piece = Piece();
+    return true;
+}
+
+bool LineReader::StartAfterBuffer(std::string_view& rest) {
+    rest = {};
     if (position == filled && !Fill(lineNumber + 1)) return false;
     if (skipLf) {
         skipLf = false;
@@ -105,7 +115,7 @@ bool LineReader::Next(std::string_view& piece) {
     }
     ++lineNumber;
     lineBytes = 0;
-    piece = Piece();
+    rest = std::string_view(buffer.data() + position, filled - position);
     return true;
 }
 
@@ -122,20 +132,26 @@ std::string_view LineReader::Piece() {
     const char* start = buffer.data() + position;
     const char* stop = buffer.data() + filled;
     const char* end = FindLineEnd(start, stop);
-    const auto length = static_cast<std::size_t>(end - start);
+    return Take(static_cast<std::size_t>(end - start), end == stop);
+}
+
+std::string_view LineReader::Take(std::size_t length, bool lineContinues) {
+    const char* start = buffer.data() + position;
     position += length;
     lineBytes += length;
-    continues = end == stop;
+    continues = lineContinues;
     if (!continues) {
-        skipLf = *end == '\r';
+        skipLf = buffer[position] == '\r';
         ++position;
     }
     // The reader is left at the line's next piece, so that a line that failed can be skipped.
-    if (lineBytes > maxLineBytes && !skipping) {
-        FailAtLine(lineNumber,
-                   "行の長さが上限の" + std::to_string(maxLineBytes) + "バイトを超えます。");
-    }
+    if (lineBytes > maxLineBytes && !skipping) FailTooLong();
     return std::string_view(start, length);
+}
+
+void LineReader::FailTooLong() const {
+    FailAtLine(lineNumber,
+               "行の長さが上限の" + std::to_string(maxLineBytes) + "バイトを超えます。");
 }
 
 void LineReader::SkipRestOfLine() {

@@ -70,9 +70,39 @@ public:
     explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunkSize,
                         std::size_t maxLineBytes = kMaxLineBytes);
 
+    // The bytes a caller may read past the end of the bytes that Start hands out.
+    static constexpr std::size_t kPadding = 16;
+
     // Starts the next line: piece is its bytes up to its end or the end of the buffer, valid
     // until the next call. False at the end of the source.
     bool Next(std::string_view& piece);
+
+    // Starts the next line for a caller that finds its end itself: rest is all the bytes at hand
+    // from the line's start on, followed by kPadding bytes that may be read but are none of the
+    // source's. Then EndLineAt ends the line where a CR or LF of rest is, or FirstPiece hands it
+    // out as Next does. False at the end of the source.
+    bool Start(std::string_view& rest) {
+        // Most lines start within the buffer, after a CR LF: taken here, without a call.
+        if (skipLf && position < filled) {
+            skipLf = false;
+            if (buffer[position] == '\n') ++position;
+        }
+        if (position == filled) return StartAfterBuffer(rest);
+        ++lineNumber;
+        lineBytes = 0;
+        rest = std::string_view(buffer.data() + position, filled - position);
+        return true;
+    }
+    // The line that Start started ends at length, where rest holds a CR or LF.
+    void EndLineAt(std::size_t length) {
+        position += length;
+        lineBytes = length;
+        continues = false;
+        skipLf = buffer[position] == '\r';
+        ++position;
+        if (lineBytes > maxLineBytes && !skipping) FailTooLong();
+    }
+    std::string_view FirstPiece() { return Piece(); }
     // Whether the line has bytes beyond the piece handed out last; then More gives the next
     // piece (possibly empty).
     bool LineContinues() const { return continues; }
@@ -91,15 +121,20 @@ public:
     std::uint64_t LineNumber() const { return lineNumber; }
 
 private:
+    // Start where the buffer holds no more bytes.
+    bool StartAfterBuffer(std::string_view& rest);
+    [[noreturn]] void FailTooLong() const;
     // Reads the next bytes, for the line numbered line.
     bool Fill(std::uint64_t line);
     const char* FindLineEnd(const char* start, const char* stop);
     // The bytes from position up to the line's end or the buffer's.
     std::string_view Piece();
+    // Hands out the length bytes from position, which end the line unless continues.
+    std::string_view Take(std::size_t length, bool continues);
 
     ByteSource& source;
     std::size_t maxLineBytes;
-    std::vector<char> buffer;
+    std::vector<char> buffer;  // the bytes read, and kPadding bytes after them
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;

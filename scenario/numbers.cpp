@@ -152,12 +152,15 @@ std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Every other notation: spaces removed, then hexadecimal, octal or a decimal prefix. Kept out
-// of line, so that the plain path before it does not pay for this one's registers and frame.
+}  // namespace
+
+// Spaces removed, then hexadecimal, octal or a decimal prefix. Kept out of line, so that the
+// plain path before it does not pay for this one's registers and frame.
 #if defined(__GNUC__)
 [[gnu::noinline]]
 #endif
-std::optional<std::int32_t> ReadFullNotation(std::string_view text) {
+std::optional<std::int32_t>
+ReadLenientNumberInFull(std::string_view text) {
     std::string compact;
     compact.reserve(text.size());
     for (char c : text) {
@@ -226,11 +229,9 @@ std::optional<std::int32_t> ReadFullNotation(std::string_view text) {
     return static_cast<std::int32_t>(rounded);
 }
 
-}  // namespace
-
 std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
     if (std::optional<std::int32_t> plain = ReadPlainInteger(text)) return plain;
-    return ReadFullNotation(text);
+    return ReadLenientNumberInFull(text);
 }
 
 StrictNumber ParseStrictInteger(std::string_view text) {

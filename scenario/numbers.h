@@ -11,6 +11,8 @@
 // 0). The value is rounded to the nearest integer, halves to even. Returns nullopt when the
 // rounded value lies outside the 32-bit signed range.
 std::optional<std::int32_t> ParseLenientNumber(std::string_view text);
+// The same by the reader of every notation, without the direct path of plain whole numbers.
+std::optional<std::int32_t> ReadLenientNumberInFull(std::string_view text);
 
 enum class StrictNumberStatus { kOk, kNotANumber, kOutOfRange };
 

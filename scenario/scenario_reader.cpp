@@ -2,6 +2,7 @@
 // the record rules of the open sections, then to the header keys and section openers.
 #include "scenario/scenario_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,32 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     }
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
+
+// Whether text, trimmed, ends in the continuation mark "&+": read from its end, without a call.
+bool EndsInContinuationMark(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return end >= 2 && text[end - 1] == '+' && text[end - 2] == '&';
+}
+
+constexpr std::string_view kStartYearKey = "StartYear";
+constexpr std::string_view kBgmKey = "BGM";
+
+// The shortest header key or opener: a shorter field 0 is none of them.
+constexpr std::size_t kShortestKey = [] {
+    std::size_t shortest = std::min(kStartYearKey.size(), kBgmKey.size());
+    for (std::string_view opener : kSectionOpeners) shortest = std::min(shortest, opener.size());
+    return shortest;
+}();
+
+// The reader looks for an opener only where field 0 ends in "{", and for a header key only where
+// it does not.
+static_assert([] {
+    for (std::string_view opener : kSectionOpeners) {
+        if (opener.empty() || opener.back() != '{') return false;
+    }
+    return kStartYearKey.back() != '{' && kBgmKey.back() != '{';
+}());
 
 // The number of tables in ScenarioTables, which ForEachTable visits.
 constexpr std::size_t kTableCount = 9;
@@ -77,8 +104,8 @@ public:
             while (ReadOrKeepFailure(reader, decoder)) {
             }
         } else {
-            std::string_view piece;
-            while (reader.Next(piece)) TakeLine(piece, reader, decoder);
+            std::string_view rest;
+            while (reader.Start(rest)) TakeLine(rest, reader, decoder);
         }
         return std::move(tables);
     }
@@ -86,16 +113,17 @@ public:
     std::vector<LineFailure> TakeFailures() { return std::move(failures); }
 
 private:
-    // The line that reader.Next started with piece: decoded, and unless it is ignored, read.
-    void TakeLine(std::string_view piece, LineReader& reader, LineDecoder& decoder) {
-        const std::string_view line = decoder.Decode(piece, reader);
-        const std::string_view trimmed = Trim(line);
-        // Blank lines and comments change nothing, not even previousLastField. The comment
-        // test is two byte compares, not a call.
-        if (trimmed.empty() || (trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/')) {
+    // The line that reader.Start started with rest: decoded, and unless it is ignored, read.
+    void TakeLine(std::string_view rest, LineReader& reader, LineDecoder& decoder) {
+        const std::string_view line = decoder.Decode(rest, reader, fields);
+        // Blank lines and comments change nothing, not even previousLastField. Only the leading
+        // spaces of the line matter to the test, which is a few byte compares, not a call.
+        std::size_t first = 0;
+        while (first < line.size() && line[first] == ' ') ++first;
+        if (first == line.size() ||
+            (line.size() - first >= 2 && line[first] == '/' && line[first + 1] == '/')) {
             return;
         }
-        fields.Assign(line);
         ReadLine(reader.LineNumber());
         // The line's last field is looked at with the next line.
         decoder.Keep();
@@ -115,9 +143,9 @@ private:
         eventBefore.reset();
         try {
             // A line can fail as soon as it starts: its first piece can pass the line limit.
-            std::string_view piece;
-            if (!reader.Next(piece)) return false;
-            TakeLine(piece, reader, decoder);
+            std::string_view rest;
+            if (!reader.Start(rest)) return false;
+            TakeLine(rest, reader, decoder);
         } catch (const CheckError& error) {
             if (!error.LineNumber() || reader.SourceFailed()) throw;
             size = sizes.data();
@@ -134,7 +162,7 @@ private:
     void ReadLine(std::uint64_t number) {
         RecordLine record{number, fields};
         if (fields[0] == "}") open.fill(false);
-        bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
+        bool continuation = !open[kTradingPort] && EndsInContinuationMark(previousLastField);
         if (!continuation) ApplyRecordRules(record);
         ApplyHeaderKeys(record);
         previousLastField = fields.back();
@@ -160,25 +188,28 @@ private:
 
     void ApplyHeaderKeys(const RecordLine& line) {
         std::string_view key = Trim(line.fields[0]);
-        if (key == "StartYear") {
+        // Field 0 of most lines is an id or a keyword of a row: every opener ends in "{", and
+        // the two header keys are told by their length before their bytes are compared.
+        if (key.size() < kShortestKey) return;
+        if (key.back() == '{') {
+            for (std::size_t section = 0; section < kSectionCount; ++section) {
+                if (key == kSectionOpeners[section]) {
+                    open[section] = true;
+                    return;
+                }
+            }
+        } else if (key == kStartYearKey) {
             if (line.fields.size() < 2) FailAtLine(line.number, "StartYear の行に値がありません。");
             StrictNumber year = ParseStrictInteger(line.fields[1]);
             if (year.status != StrictNumberStatus::kOk) {
                 FailAtLine(line.number, StrictNumberFailure(year.status, line.fields[1]));
             }
             tables.startYear = year.value;
-        } else if (key == "BGM") {
+        } else if (key == kBgmKey) {
             CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number,
                          "BGM の行");
             ++tables.bgmCount;
             if (tables.bgmCount == 2) tables.secondBgmLine = line.number;
-        } else {
-            for (std::size_t section = 0; section < kSectionCount; ++section) {
-                if (key == kSectionOpeners[section]) {
-                    open[section] = true;
-                    break;
-                }
-            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -115,6 +116,29 @@ TEST(ParseLenientNumber, ReadsNotationsRoundsAndRejectsOutOfRange) {
     for (const LenientCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParseLenientNumber(c.text), c.expected);
+    }
+}
+
+TEST(ParseLenientNumber, ReadsPlainWholeNumbersAsTheFullReaderDoes) {
+    const std::string_view kTexts[] = {
+        "0",           " 12 ",       "+0",         "-0",          "007",         "  -42",
+        "9",           "999999999",  "1000000000", "2147483647",  "2147483648",  "-2147483648",
+        "-2147483649", "4294967296", "9999999999", "09999999999", "00000000001", "12345678901",
+        " 1 2",        "1-",         "--1",        "+-1",         "1a",          "- 1",
+        "+",           "",           " ",          "1.0",         "1e1",         "&H10",
+    };
+    for (std::string_view text : kTexts) {
+        EXPECT_EQ(ParseLenientNumber(text), ReadLenientNumberInFull(text)) << "[" << text << "]";
+    }
+    // Texts of the bytes that plain numbers are made of, and of a few that end them.
+    std::mt19937 random(1560u);
+    const std::string_view kBytes = "      ++--0000123456789.eEx";
+    std::uniform_int_distribution<std::size_t> byte(0, kBytes.size() - 1);
+    std::uniform_int_distribution<int> length(0, 14);
+    for (int sample = 0; sample < 20000; ++sample) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += kBytes[byte(random)];
+        EXPECT_EQ(ParseLenientNumber(text), ReadLenientNumberInFull(text)) << "[" << text << "]";
     }
 }
 
