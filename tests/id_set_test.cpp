@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/id_numbers.h"
 #include "tests/failure_of.h"
 #include "tests/test_support.h"
 
@@ -66,6 +67,39 @@ TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
     EXPECT_EQ(FailureOf([&] { ids.Add(texts[3], 3); }),
               "異なるIDの数が上限の2を超えるため、チェックできません。");
     EXPECT_EQ(ids.Size(), 2u);
+}
+
+// The numbers against a plain search of the ids added before: ids that fit a slot, ids one byte
+// longer, empty ids, and ids that differ only in their size or in a zero byte.
+TEST(IdNumbersTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
+    using namespace std::string_literals;
+    std::vector<std::string> texts = {"",
+                                      "A",
+                                      "A"s + '\0',
+                                      "AB",
+                                      "ABCDEFG",
+                                      "ABCDEFG"s + '\0',
+                                      "ABCDEFGH",
+                                      "ABCDEFGI",
+                                      "BCDEFGH",
+                                      "Castle-0123456789",
+                                      "Castle-0123456788"};
+    for (std::size_t i = 0; i < 3000; ++i) texts.push_back(Numbered(i % 2 ? "S" : "Long-S-", i));
+    const std::size_t distinct = texts.size();
+    // Each id again in reverse order, at rows of its own.
+    for (std::size_t i = distinct; i-- > 0;) texts.push_back(texts[i]);
+    IdNumbers numbers(texts.size());
+    for (std::size_t row = 0; row < texts.size(); ++row) {
+        const std::size_t first = row < distinct ? row : 2 * distinct - 1 - row;
+        EXPECT_EQ(numbers.Add(texts[row], static_cast<std::uint32_t>(row)), first) << texts[row];
+        EXPECT_EQ(numbers.FirstRow(static_cast<std::uint32_t>(first)), first);
+    }
+    EXPECT_EQ(numbers.Size(), distinct);
+    for (std::size_t i = 0; i < distinct; ++i) EXPECT_EQ(numbers.Find(texts[i]), i) << texts[i];
+    for (const std::string& absent :
+         {"a"s, "A "s, '\0' + "A"s, "ABCDEF"s, "ABCDEFGJ"s, "Castle-012345678"s, "S3000"s}) {
+        EXPECT_EQ(numbers.Find(absent), IdNumbers::kAbsent) << absent;
+    }
 }
 
 }  // namespace
