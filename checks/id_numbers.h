@@ -1,9 +1,9 @@
 // The ids of one column numbered by the first row that has them, for lookups by the million.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,7 +36,7 @@ public:
         }
         const auto number = static_cast<std::uint32_t>(firstRows.size());
         firstRows.push_back(row);
-        if (word == kLongId) KeepLong(id, number);
+        if (id.size() > kShortId) KeepLong(id, number);
         slot = Slot{word, check, number};
         return number;
     }
@@ -55,22 +55,24 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t word = 0;  // a short id's bytes and its size, or kLongId
+        std::uint64_t word = 0;  // WordOf the id
         std::uint32_t check = 0;
         std::uint32_t number = kAbsent;  // kAbsent in an empty slot
     };
-    static constexpr std::uint64_t kLongId = ~std::uint64_t{0};
 
+    // The high half of the id's hash, its low four bits replaced by the id's size, or by
+    // kLongSize for an id longer than kShortId: equal checks then mean equal sizes.
+    static constexpr std::uint32_t kSizeBits = 0xF;
+    static constexpr std::uint32_t kLongSize = kShortId + 1;
     static std::uint32_t CheckOf(std::string_view id) {
-        return static_cast<std::uint32_t>(id_text::HashText(id) >> 32);
+        const auto check = static_cast<std::uint32_t>(id_text::HashText(id) >> 32);
+        const auto size = static_cast<std::uint32_t>(std::min(id.size(), std::size_t{kLongSize}));
+        return (check & ~kSizeBits) | size;
     }
 
-    // The bytes of a short id with its size in the top byte, kLongId for a longer one.
+    // Every byte of a short id, which with its size tells it from every other; 0 for a longer id.
     static std::uint64_t WordOf(std::string_view id) {
-        if (id.size() > kShortId) return kLongId;
-        std::uint64_t word = 0;
-        if (!id.empty()) std::memcpy(&word, id.data(), id.size());
-        return word | (std::uint64_t{id.size()} << 56);
+        return id.size() > kShortId ? 0 : id_text::LoadShort(id.data(), id.size());
     }
 
     // The slot that holds id, or the empty slot where the search for it ended.
@@ -80,7 +82,7 @@ private:
             const Slot& slot = slots[at];
             if (slot.number == kAbsent) return at;
             if (slot.check == check && slot.word == word &&
-                (word != kLongId || id_text::SameText(LongId(slot.number), id))) {
+                ((check & kSizeBits) != kLongSize || id_text::SameText(LongId(slot.number), id))) {
                 return at;
             }
         }
