@@ -13,8 +13,9 @@
 
 // What each castle row shows, and, when the tables have routes, which castles are route ends,
 // which are ends of a waterway and whether the routes hang together. The castle ids are
-// numbered once, from a copy of their bytes, and the route ends become castle numbers, so that
-// no check reads a castle or route record back at a random place. The tables must outlive it.
+// numbered once (IdNumbers) and the route ends become castle numbers, so that no check reads a
+// castle or route record back at a random place, and each table is walked once for all the
+// sections. The tables must outlive it.
 class CastleFindings {
 public:
     // Takes the routes only when withRoutes is true and the tables have some.
