@@ -40,6 +40,15 @@ void WalkAhead(const Table& table, Ahead ahead, Visit visit) {
     }
 }
 
+// Starts to bring the bytes at p into the processor's caches.
+void Fetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    static_cast<void>(p);
+#endif
+}
+
 // The route network on castle numbers: each route end is the number of its castle id, or, when
 // no castle has the id, a number after the castles'; two ends are in one group when a chain of
 // routes joins them (a union-find forest with ranks and path halving).
@@ -71,10 +80,16 @@ public:
             firstEnds.push_back(a);
             lastEnd = b;
             const std::uint8_t bits = route.routeKind == "SEA" ? routeEnd | waterwayEnd : routeEnd;
-            if (a < castleCount) endBits[a] |= bits;
-            if (b < castleCount) endBits[b] |= bits;
-            Join(a, b);
+            FetchEnd(a, endBits);
+            FetchEnd(b, endBits);
+            Joined& joined = waiting[row % kJoinAhead];
+            if (row >= kJoinAhead) Settle(joined, endBits);
+            joined = Joined{a, b, bits};
         });
+        const std::size_t rows = routes.size();
+        for (std::size_t row = rows < kJoinAhead ? 0 : rows - kJoinAhead; row < rows; ++row) {
+            Settle(waiting[row % kJoinAhead], endBits);
+        }
     }
 
     // The first row whose group is not that of row 0, or the number of rows.
@@ -90,6 +105,27 @@ public:
     std::uint32_t FirstEnd(std::size_t row) const { return firstEnds[row]; }
 
 private:
+    // The two ends of a numbered route and the bits they take, settled kJoinAhead routes later:
+    // by then their entries in parent and endBits, fetched when the route was numbered, are in
+    // the processor's caches.
+    static constexpr std::size_t kJoinAhead = 8;
+    struct Joined {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::uint8_t bits = 0;
+    };
+
+    void FetchEnd(std::uint32_t end, const std::vector<std::uint8_t>& endBits) const {
+        Fetch(parent.data() + end);
+        if (end < castleCount) Fetch(endBits.data() + end);
+    }
+
+    void Settle(const Joined& joined, std::vector<std::uint8_t>& endBits) {
+        if (joined.a < castleCount) endBits[joined.a] |= joined.bits;
+        if (joined.b < castleCount) endBits[joined.b] |= joined.bits;
+        Join(joined.a, joined.b);
+    }
+
     // A route often starts at a castle of the route before it, as in a chain of routes listed
     // in order: such an end takes its number from that row without a lookup, which in a large
     // table is a miss of the processor's caches.
@@ -129,11 +165,12 @@ private:
 
     const IdNumbers& castles;
     std::uint32_t castleCount;
-    IdSet<RouteEndAt> others;              // the ends that no castle has
-    std::vector<std::uint32_t> firstEnds;  // the number of each row's shiroA
-    std::uint32_t lastEnd = 0;             // the number of the last row's shiroB
-    std::vector<std::uint32_t> parent;     // by end number
-    std::vector<std::uint8_t> rank;        // at most the logarithm of the number of ends
+    IdSet<RouteEndAt> others;                // the ends that no castle has
+    std::vector<std::uint32_t> firstEnds;    // the number of each row's shiroA
+    std::uint32_t lastEnd = 0;               // the number of the last row's shiroB
+    std::vector<std::uint32_t> parent;       // by end number
+    std::vector<std::uint8_t> rank;          // at most the logarithm of the number of ends
+    std::array<Joined, kJoinAhead> waiting;  // by row modulo kJoinAhead
 };
 
 }  // namespace
