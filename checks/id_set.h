@@ -18,8 +18,6 @@ public:
     static constexpr std::uint32_t kMaxIds = 0x7FFFFFFF;
 
     std::size_t Size() const { return firstPlaces.size(); }
-    // The place where the id of the number was first added.
-    std::uint32_t FirstPlace(std::uint32_t number) const { return firstPlaces[number]; }
 
 protected:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
