@@ -1,6 +1,7 @@
 // The checks that walk the castles, from one walk of the castle table and one of the routes.
 #include "checks/castle_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <stdexcept>
@@ -61,10 +62,14 @@ public:
                  std::uint8_t waterwayEnd)
         : castles(castles),
           castleCount(static_cast<std::uint32_t>(castles.Size())),
-          others(RouteEndAt{&routes}, 2 * routes.size(), 0, IdSlots::kMaxIds - castleCount),
+          othersExpected(OtherEndsExpected(routes, castles)),
+          others(RouteEndAt{&routes}, 2 * routes.size(), othersExpected,
+                 IdSlots::kMaxIds - castleCount),
           parent(castleCount),
           rank(castleCount, 0) {
         std::iota(parent.begin(), parent.end(), std::uint32_t{0});
+        parent.reserve(castleCount + othersExpected);
+        rank.reserve(castleCount + othersExpected);
         firstEnds.reserve(routes.size());
         ShiroConnectRow previous;
         const auto ahead = [&castles](const ShiroConnectRow& route) {
@@ -105,6 +110,23 @@ public:
     std::uint32_t FirstEnd(std::size_t row) const { return firstEnds[row]; }
 
 private:
+    // How many ends that no castle has the routes are likely to hold, judged by the first routes,
+    // so that the table of those ends is made once at about its size instead of growing through
+    // every size below it (a chain of routes between such ends has about one per route), and
+    // is small where the routes join castles.
+    static std::size_t OtherEndsExpected(const ShiroConnectTable& routes,
+                                         const IdNumbers& castles) {
+        constexpr std::size_t kSample = 256;
+        const std::size_t sample = std::min(routes.size(), kSample);
+        std::size_t others = 0;
+        for (std::size_t row = 0; row < sample; ++row) {
+            const ShiroConnectRow route = routes[row];
+            others += castles.Find(route.shiroA) == IdNumbers::kAbsent;
+            others += castles.Find(route.shiroB) == IdNumbers::kAbsent;
+        }
+        return sample == 0 ? 0 : others * (routes.size() + 1) / (2 * sample);
+    }
+
     // The two ends of a numbered route and the bits they take, settled kJoinAhead routes later:
     // by then their entries in parent and endBits, fetched when the route was numbered, are in
     // the processor's caches.
@@ -165,6 +187,7 @@ private:
 
     const IdNumbers& castles;
     std::uint32_t castleCount;
+    std::size_t othersExpected;
     IdSet<RouteEndAt> others;                // the ends that no castle has
     std::vector<std::uint32_t> firstEnds;    // the number of each row's shiroA
     std::uint32_t lastEnd = 0;               // the number of the last row's shiroB
