@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/castle_checks.h"
 #include "checks/id_set.h"
 #include "checks/missing_tables.h"
 
@@ -44,14 +45,7 @@ private:
 void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, SectionId::kDaimyouWithoutShiro);
-    const auto owners = IdsOf(tables.shiroTable, &ShiroRow::ownerDaimyou);
-    for (const DaimyouRow& daimyou : tables.daimyouTable) {
-        if (!owners.Contains(daimyou.daimyouId)) {
-            section.AddEntry(daimyou.daimyouId, daimyou.daimyouName, daimyou.line);
-        }
-    }
-    section.Finish();
+    CastleFindings(tables, false).Write(SectionId::kDaimyouWithoutShiro, report);
 }
 
 void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {

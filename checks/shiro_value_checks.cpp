@@ -2,80 +2,35 @@
 // their maximum.
 #include "checks/shiro_value_checks.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
-
-#include "checks/id_set.h"
+#include "checks/castle_checks.h"
 #include "checks/missing_tables.h"
 
 namespace {
 
-// The castle ids that are an end of some route of kind "SEA".
-IdSet<RouteEndAt> WaterwayEnds(const ShiroConnectTable& routes) {
-    IdSet ends(RouteEndAt{&routes}, 2 * routes.size());
-    std::uint32_t place = 0;
-    for (const ShiroConnectRow& route : routes) {
-        if (route.routeKind == "SEA") {
-            ends.Add(route.shiroA, place);
-            ends.Add(route.shiroB, place + 1);
-        }
-        place += 2;
-    }
-    return ends;
-}
-
-// Lists the castles that pass the first test (needsWaterway) and have no waterway.
-template <typename NeedsWaterway>
-void CheckWaterway(const ScenarioTables& tables, ReportText& report, SectionId id,
-                   NeedsWaterway needsWaterway) {
+// Lists the castles of the section that have no waterway; the routes are needed only when some
+// castle has to be looked for among them.
+void CheckWaterway(const ScenarioTables& tables, ReportText& report, SectionId id) {
     RequireRows(tables.shiroTable, kNoShiroLine);
-    ReportSection section(report, id);
-    const auto waterwayEnds = WaterwayEnds(tables.shiroConnectTable);
-    for (const ShiroRow& shiro : tables.shiroTable) {
-        if (!needsWaterway(shiro)) continue;
-        RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
-        if (!waterwayEnds.Contains(shiro.shiroId)) {
-            section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
-        }
-    }
-    section.Finish();
+    const CastleFindings findings(tables, true);
+    if (findings.NeedsWaterways(id)) RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
+    findings.Write(id, report);
 }
-
-struct InitialAboveMaximum {
-    SectionId id;
-    std::int32_t ShiroRow::*initial;
-    std::int32_t ShiroRow::*maximum;
-};
-
-constexpr InitialAboveMaximum kInitialAboveMaximum[] = {
-    {SectionId::kScaleAboveMaximum, &ShiroRow::initialScale, &ShiroRow::maxScale},
-    {SectionId::kKokudakaAboveMaximum, &ShiroRow::initialKokudaka, &ShiroRow::maxKokudaka},
-    {SectionId::kEconomyAboveMaximum, &ShiroRow::initialEconomy, &ShiroRow::maxEconomy},
-    {SectionId::kMineAboveMaximum, &ShiroRow::initialMine, &ShiroRow::maxMine},
-};
 
 }  // namespace
 
 void CheckSeaBaseWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
-    CheckWaterway(tables, report, SectionId::kSeaBaseWithoutWaterway,
-                  [](const ShiroRow& shiro) { return shiro.isSeaBase; });
+    CheckWaterway(tables, report, SectionId::kSeaBaseWithoutWaterway);
 }
 
 void CheckWarshipsWithoutWaterway(const ScenarioTables& tables, ReportText& report) {
-    CheckWaterway(tables, report, SectionId::kWarshipsWithoutWaterway,
-                  [](const ShiroRow& shiro) { return shiro.warships > 0; });
+    CheckWaterway(tables, report, SectionId::kWarshipsWithoutWaterway);
 }
 
 void CheckInitialAboveMaximum(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.shiroTable, kNoShiroLine);
-    for (const InitialAboveMaximum& check : kInitialAboveMaximum) {
-        ReportSection section(report, check.id);
-        for (const ShiroRow& shiro : tables.shiroTable) {
-            if (shiro.*check.initial > shiro.*check.maximum) {
-                section.AddEntry(shiro.shiroId, shiro.shiroName, shiro.line);
-            }
-        }
-        section.Finish();
+    const CastleFindings findings(tables, false);
+    for (const SectionId id : {SectionId::kScaleAboveMaximum, SectionId::kKokudakaAboveMaximum,
+                               SectionId::kEconomyAboveMaximum, SectionId::kMineAboveMaximum}) {
+        findings.Write(id, report);
     }
 }

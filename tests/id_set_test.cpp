@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/id_numbers.h"
 #include "tests/failure_of.h"
 #include "tests/test_support.h"
 
@@ -66,6 +67,63 @@ TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
     EXPECT_EQ(FailureOf([&] { ids.Add(texts[3], 3); }),
               "異なるIDの数が上限の2を超えるため、チェックできません。");
     EXPECT_EQ(ids.Size(), 2u);
+}
+
+// The numbers against a plain search of the ids added before: ids that fit a slot, ids one byte
+// longer, empty ids, ids that differ in one byte in the middle, or only in their size or in a zero
+// byte.
+TEST(IdNumbersTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
+    using namespace std::string_literals;
+    std::vector<std::string> texts = {"",
+                                      "A",
+                                      "A"s + '\0',
+                                      "AB",
+                                      "ABC",
+                                      "AXC",
+                                      "ABCDEF",
+                                      "ABCXEF",
+                                      "ABCDEFG",
+                                      "ABCDEFG"s + '\0',
+                                      "ABCDEFGH",
+                                      "ABCDEFGI",
+                                      "BCDEFGH",
+                                      "Castle-0123456789",
+                                      "Castle-0123456788"};
+    for (std::size_t i = 0; i < 3000; ++i) texts.push_back(Numbered(i % 2 ? "S" : "Long-S-", i));
+    const std::size_t distinct = texts.size();
+    // Each id again in reverse order, at rows of its own.
+    for (std::size_t i = distinct; i-- > 0;) texts.push_back(texts[i]);
+    IdNumbers numbers(texts.size());
+    for (std::size_t row = 0; row < texts.size(); ++row) {
+        const std::size_t first = row < distinct ? row : 2 * distinct - 1 - row;
+        EXPECT_EQ(numbers.Add(texts[row], static_cast<std::uint32_t>(row)), first) << texts[row];
+        EXPECT_EQ(numbers.FirstRow(static_cast<std::uint32_t>(first)), first);
+    }
+    EXPECT_EQ(numbers.Size(), distinct);
+    for (std::size_t i = 0; i < distinct; ++i) EXPECT_EQ(numbers.Find(texts[i]), i) << texts[i];
+    for (const std::string& absent : {"a"s, "A "s, '\0' + "A"s, "ABCDE"s, "ABXDEF"s, "ABCDEFGJ"s,
+                                      "Castle-012345678"s, "S3000"s}) {
+        EXPECT_EQ(numbers.Find(absent), IdNumbers::kAbsent) << absent;
+    }
+}
+
+// Ids that differ in one byte only, as many as the smallest slots hold: an id whose slot word left
+// that byte out would be found in the slot of another.
+TEST(IdNumbersTest, EveryByteOfAnIdTellsItApart) {
+    constexpr std::size_t kIds = 8;
+    for (std::size_t size = 1; size <= IdNumbers::kShortId + 1; ++size) {
+        for (std::size_t place = 0; place < size; ++place) {
+            SCOPED_TRACE(std::to_string(size) + " bytes, byte " + std::to_string(place));
+            IdNumbers numbers(kIds);
+            std::vector<std::string> ids;
+            for (std::size_t i = 0; i < kIds; ++i) {
+                ids.push_back(std::string(size, 'x'));
+                ids.back()[place] = static_cast<char>('a' + i);
+                EXPECT_EQ(numbers.Add(ids.back(), static_cast<std::uint32_t>(i)), i);
+            }
+            for (std::size_t i = 0; i < kIds; ++i) EXPECT_EQ(numbers.Find(ids[i]), i);
+        }
+    }
 }
 
 }  // namespace

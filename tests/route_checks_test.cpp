@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "checks/missing_tables.h"
+#include "checks/shiro_value_checks.h"
 #include "tests/check_test_support.h"
 #include "tests/failure_of.h"
 #include "tests/test_support.h"
@@ -147,6 +151,137 @@ TEST(RouteGroupsTest, LongRouteChainIsMarkedWithoutDeepRecursion) {
     EXPECT_EQ(GroupLines(tables), kNone);
     tables.shiroConnectTable.push_back({"Z", "Y", "LAND"});
     EXPECT_EQ(GroupLines(tables), (std::vector<std::string>{Finding("C0 始", "Z 終"), kMore}));
+}
+
+// The route and waterway sections as plain walks of the tables: every castle against every route
+// end, and the route groups marked from the first route's ends one end at a time.
+struct PlainRouteSections {
+    std::vector<std::string> withoutRoute;
+    std::vector<std::string> groups;
+    std::vector<std::string> seaBase;
+    std::vector<std::string> warships;
+};
+
+PlainRouteSections PlainRouteChecks(const std::vector<ShiroRow>& castles,
+                                    const std::vector<ShiroConnectRow>& routes) {
+    PlainRouteSections plain;
+    const auto entry = [](const ShiroRow& shiro) {
+        return std::string(shiro.shiroId) + "\t" + std::string(shiro.shiroName);
+    };
+    const auto isEnd = [&](std::string_view id, bool waterwaysOnly) {
+        for (const ShiroConnectRow& route : routes) {
+            if (waterwaysOnly && route.routeKind != "SEA") continue;
+            if (route.shiroA == id || route.shiroB == id) return true;
+        }
+        return false;
+    };
+    for (const ShiroRow& shiro : castles) {
+        if (!isEnd(shiro.shiroId, false)) plain.withoutRoute.push_back(entry(shiro));
+        if (shiro.isSeaBase && !isEnd(shiro.shiroId, true)) plain.seaBase.push_back(entry(shiro));
+        if (shiro.warships > 0 && !isEnd(shiro.shiroId, true)) {
+            plain.warships.push_back(entry(shiro));
+        }
+    }
+    std::vector<bool> marks(routes.size(), false);
+    marks[0] = true;
+    std::function<void(std::string_view)> mark = [&](std::string_view id) {
+        for (std::size_t row = 0; row < routes.size(); ++row) {
+            if (marks[row]) continue;
+            if (routes[row].shiroA == id) {
+                marks[row] = true;
+                mark(routes[row].shiroB);
+            } else if (routes[row].shiroB == id) {
+                marks[row] = true;
+                mark(routes[row].shiroA);
+            }
+        }
+    };
+    mark(routes[0].shiroA);
+    mark(routes[0].shiroB);
+    const auto nameOf = [&](std::string_view id) {
+        for (const ShiroRow& shiro : castles) {
+            if (shiro.shiroId == id) return std::string(shiro.shiroName);
+        }
+        return std::string();
+    };
+    for (std::size_t row = 0; row < routes.size(); ++row) {
+        if (marks[row]) continue;
+        plain.groups = {std::string("城") + std::string(routes[0].shiroA) + " " +
+                            nameOf(routes[0].shiroA) + "　の属する経路グループと城" +
+                            std::string(routes[row].shiroA) + " " + nameOf(routes[row].shiroA) +
+                            "　の属する経路グループが接続していません。",
+                        kMore};
+        break;
+    }
+    if (plain.groups.empty()) plain.groups = kNone;
+    for (std::vector<std::string>* lines : {&plain.withoutRoute, &plain.seaBase, &plain.warships}) {
+        if (lines->empty()) *lines = kNone;
+    }
+    return plain;
+}
+
+TEST(RouteChecksTest, MatchThePlainWalksOnRandomNetworks) {
+    // Few ids, so that castles share ids and routes share ends; some ids longer than a slot holds,
+    // some empty, some no castle's.
+    const std::vector<std::string> ids = {"",
+                                          "A",
+                                          "B",
+                                          "C",
+                                          "D",
+                                          "E",
+                                          "F",
+                                          "G",
+                                          "S1",
+                                          "S2",
+                                          "S3",
+                                          "S4",
+                                          "a",
+                                          "A ",
+                                          "Yamashiro-01",
+                                          "Yamashiro-02",
+                                          "X",
+                                          "Y",
+                                          "Z"};
+    const char* const names[] = {"城", " 城", "城の二"};
+    std::mt19937 random(20261231);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<ShiroRow> castles;
+        const std::size_t castleCount = 1 + pick(12);
+        for (std::size_t i = 0; i < castleCount; ++i) {
+            // The castle ids leave out the last ids: those are route ends only.
+            castles.push_back({.shiroId = ids[pick(ids.size() - 3)],
+                               .shiroName = names[pick(std::size(names))],
+                               .warships = static_cast<std::int32_t>(pick(3)) - 1,
+                               .isSeaBase = pick(2) == 0});
+        }
+        std::vector<ShiroConnectRow> routes;
+        const std::size_t routeCount = 1 + pick(14);
+        for (std::size_t i = 0; i < routeCount; ++i) {
+            ShiroConnectRow route{ids[pick(ids.size())], ids[pick(ids.size())],
+                                  pick(3) == 0 ? "SEA" : "LAND"};
+            // Often a chain: an end of the route before it, on either side.
+            if (!routes.empty() && pick(2) == 0) {
+                const ShiroConnectRow& before = routes.back();
+                (pick(2) == 0 ? route.shiroA : route.shiroB) =
+                    pick(2) == 0 ? before.shiroA : before.shiroB;
+            }
+            if (pick(8) == 0) route.shiroB = route.shiroA;
+            routes.push_back(route);
+        }
+        ScenarioTables tables;
+        tables.shiroTable = castles;
+        tables.shiroConnectTable = routes;
+        const PlainRouteSections plain = PlainRouteChecks(castles, routes);
+        EXPECT_EQ(
+            SectionsOf(CheckRoutes, tables),
+            (std::vector<Section>{{kWithoutRoute, plain.withoutRoute}, {kGroups, plain.groups}}));
+        EXPECT_EQ(SectionLines(CheckSeaBaseWithoutWaterway, tables), plain.seaBase);
+        EXPECT_EQ(SectionLines(CheckWarshipsWithoutWaterway, tables), plain.warships);
+    }
 }
 
 TEST(RouteChecksTest, FailWhereTheyNeedRoutesOrCastles) {
