@@ -50,32 +50,34 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size, std::uint64_t) {
 LineReader::LineReader(ByteSource& source, std::size_t chunkSize, std::size_t maxLineBytes)
     : source(source),
       maxLineBytes(maxLineBytes),
-      buffer((chunkSize == 0 ? 1 : chunkSize) + kPadding) {}
+      buffer(std::make_unique_for_overwrite<char[]>((chunkSize == 0 ? 1 : chunkSize) + kPadding)),
+      capacity(chunkSize == 0 ? 1 : chunkSize) {}
 
 // The first CR or LF at or after start. memchr finds each much faster than a loop over the
 // bytes; the LF found last is remembered, so that a file of lone CRs is not searched to the end
 // of the buffer for a LF once per line.
 const char* LineReader::FindLineEnd(const char* start, const char* stop) {
-    const auto from = static_cast<std::size_t>(start - buffer.data());
+    const auto from = static_cast<std::size_t>(start - buffer.get());
     if (!nextLfKnown || nextLf < from) {
         const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(stop - start));
         nextLf = lf != nullptr
-                     ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.data())
+                     ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get())
                      : filled;
         nextLfKnown = true;
     }
     const void* cr = std::memchr(start, '\r', nextLf - from);
-    return cr != nullptr ? static_cast<const char*>(cr) : buffer.data() + nextLf;
+    return cr != nullptr ? static_cast<const char*>(cr) : buffer.get() + nextLf;
 }
 
 bool LineReader::Fill(std::uint64_t line) {
     if (atEnd) return false;
     try {
-        filled = source.Read(buffer.data(), buffer.size() - kPadding, line);
+        filled = source.Read(buffer.get(), capacity, line);
     } catch (...) {
         sourceFailed = true;
         throw;
     }
+    std::memset(buffer.get() + filled, 0, kPadding);
     position = 0;
     nextLfKnown = false;
     if (filled == 0) atEnd = true;
@@ -115,7 +117,7 @@ bool LineReader::StartAfterBuffer(std::string_view& rest) {
     }
     ++lineNumber;
     lineBytes = 0;
-    rest = std::string_view(buffer.data() + position, filled - position);
+    rest = std::string_view(buffer.get() + position, filled - position);
     return true;
 }
 
@@ -129,14 +131,14 @@ void LineReader::More(std::string_view& piece) {
 }
 
 std::string_view LineReader::Piece() {
-    const char* start = buffer.data() + position;
-    const char* stop = buffer.data() + filled;
+    const char* start = buffer.get() + position;
+    const char* stop = buffer.get() + filled;
     const char* end = FindLineEnd(start, stop);
     return Take(static_cast<std::size_t>(end - start), end == stop);
 }
 
 std::string_view LineReader::Take(std::size_t length, bool lineContinues) {
-    const char* start = buffer.data() + position;
+    const char* start = buffer.get() + position;
     position += length;
     lineBytes += length;
     continues = lineContinues;

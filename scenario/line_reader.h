@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -90,7 +91,7 @@ public:
         if (position == filled) return StartAfterBuffer(rest);
         ++lineNumber;
         lineBytes = 0;
-        rest = std::string_view(buffer.data() + position, filled - position);
+        rest = std::string_view(buffer.get() + position, filled - position);
         return true;
     }
     // The line that Start started ends at length, where rest holds a CR or LF.
@@ -134,7 +135,10 @@ private:
 
     ByteSource& source;
     std::size_t maxLineBytes;
-    std::vector<char> buffer;  // the bytes read, and kPadding bytes after them
+    // The bytes read, and kPadding bytes after them, set to 0 after each read. Only the bytes
+    // read are ever written: a small file touches a page or two of the buffer, not all of it.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity;  // the bytes that one read may fill
     std::size_t position = 0;
     std::size_t filled = 0;
     bool atEnd = false;
