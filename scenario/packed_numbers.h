@@ -46,8 +46,9 @@ unsigned char GetNumbers(const char* tail, std::int32_t Row::*const (&members)[n
     const unsigned char flags = *in++;
     if ((flags & kWideNumbers) != 0) {
         for (const auto member : members) {
-            row.*member = static_cast<std::int32_t>(in[0] | in[1] << 8 | in[2] << 16 |
-                                                    static_cast<std::uint32_t>(in[3]) << 24);
+            std::uint32_t bits;
+            std::memcpy(&bits, in, sizeof bits);
+            row.*member = static_cast<std::int32_t>(bits);
             in += 4;
         }
         return flags;
