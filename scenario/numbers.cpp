@@ -127,35 +127,10 @@ std::optional<DecimalPrefix> MatchDecimalPrefix(std::string_view text) {
     return prefix;
 }
 
-// The common case, a plain whole number of up to nine digits with an optional sign, between
-// spaces, read directly; nullopt for anything else, which the full reader takes. Most table
-// fields are such numbers, and this path makes no copy and calls no library reader.
-std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at != end && *at == ' ') ++at;
-    bool negative = false;
-    if (at != end && (*at == '-' || *at == '+')) {
-        negative = *at == '-';
-        ++at;
-    }
-    const char* const digits = at;
-    std::int32_t value = 0;
-    for (; at != end && at - digits < 9; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-        if (digit >= 10) break;
-        value = value * 10 + static_cast<std::int32_t>(digit);
-    }
-    if (at == digits) return std::nullopt;
-    while (at != end && *at == ' ') ++at;
-    if (at != end) return std::nullopt;
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 // Spaces removed, then hexadecimal, octal or a decimal prefix. Kept out of line, so that the
-// plain path before it does not pay for this one's registers and frame.
+// plain path in the header does not pay for this one's registers and frame.
 #if defined(__GNUC__)
 [[gnu::noinline]]
 #endif
@@ -227,11 +202,6 @@ ReadLenientNumberInFull(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(rounded);
-}
-
-std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
-    if (std::optional<std::int32_t> plain = ReadPlainInteger(text)) return plain;
-    return ReadLenientNumberInFull(text);
 }
 
 StrictNumber ParseStrictInteger(std::string_view text) {

@@ -35,7 +35,13 @@ void RequireFields(const RecordLine& line, const LineKind& kind) {
                                 std::string(kBeyond32Bits));
 }
 
-std::int32_t Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
+// Inlined into the rules, which read many numbers a line: the plain path is a few
+// instructions a digit, and a call would cost as much again.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline std::int32_t
+Number(const RecordLine& line, std::size_t index, const LineKind& kind) {
     std::optional<std::int32_t> value = ParseLenientNumber(line.fields[index]);
     if (!value) FailOnNumber(line, index, kind);
     return *value;
