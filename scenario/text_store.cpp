@@ -45,15 +45,14 @@ std::string_view TextStore::Keep(std::string_view text) {
     return std::string_view(room, text.size());
 }
 
-std::uint32_t TextStore::SharedNumber(std::string_view text) {
-    // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
-    // the last one first, it is found without hashing.
-    if (!sharedTexts.empty() && text == sharedTexts[lastShared]) return lastShared;
+std::uint32_t TextStore::FindShared(std::string_view text) {
     auto found = sharedNumbers.find(text);
     if (found == sharedNumbers.end()) {
         const auto number = static_cast<std::uint32_t>(sharedTexts.size());
         sharedTexts.push_back(Keep(text));
         found = sharedNumbers.emplace(sharedTexts.back(), number).first;
     }
-    return lastShared = found->second;
+    lastShared = found->second;
+    lastText = sharedTexts[lastShared];
+    return lastShared;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,38 @@ public:
 
     // The same scheme for records that hold a number in place of a view: the number of text
     // among the shared texts (from 0, in the order first shared), and the text of a number.
-    std::uint32_t SharedNumber(std::string_view text);
+    std::uint32_t SharedNumber(std::string_view text) {
+        // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
+        // the last one first, in the caller, it is found without a call or hashing.
+        if (text.size() == lastText.size() && !sharedTexts.empty() && SameBytes(text, lastText)) {
+            return lastShared;
+        }
+        return FindShared(text);
+    }
     std::string_view SharedText(std::uint32_t number) const { return sharedTexts[number]; }
 
 private:
+    // Whether a and b, of the same size, hold the same bytes: a few word compares for a short
+    // text, where a library compare would cost a call.
+    static bool SameBytes(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (a[i] != b[i]) return false;
+            }
+            return true;
+        }
+        if (n > 8) return a == b;
+        return Word(a.data()) == Word(b.data()) && Word(a.data() + n - 4) == Word(b.data() + n - 4);
+    }
+    static std::uint32_t Word(const char* bytes) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+    // SharedNumber where text is not the last one.
+    std::uint32_t FindShared(std::string_view text);
+
     std::vector<std::unique_ptr<char[]>> blocks;
     std::unique_ptr<char[]>* lent = nullptr;
     std::string_view lentText;  // the bytes of the buffer lent last, also once taken over
@@ -45,4 +74,5 @@ private:
     std::vector<std::string_view> sharedTexts;
     std::unordered_map<std::string_view, std::uint32_t> sharedNumbers;
     std::uint32_t lastShared = 0;
+    std::string_view lastText;  // sharedTexts[lastShared]
 };
