@@ -22,11 +22,15 @@ constexpr LineKind kConditionLine{"条件（Condition）", 7};
 constexpr LineKind kHappeningLine{"ハプニング（Happening）", 9};
 constexpr LineKind kTitleLine{"タイトル（Title）", 2};
 
-void RequireFields(const RecordLine& line, const LineKind& kind) {
-    if (line.fields.size() >= kind.fieldsNeeded) return;
+[[noreturn]] void FailOnFields(const RecordLine& line, const LineKind& kind) {
     FailAtLine(line.number, std::string(kind.name) + "の行にはフィールドが" +
                                 std::to_string(kind.fieldsNeeded) + "個必要ですが、" +
                                 std::to_string(line.fields.size()) + "個しかありません。");
+}
+
+// The test in the rule, the failure out of line.
+void RequireFields(const RecordLine& line, const LineKind& kind) {
+    if (line.fields.size() < kind.fieldsNeeded) FailOnFields(line, kind);
 }
 
 [[noreturn]] void FailOnNumber(const RecordLine& line, std::size_t index, const LineKind& kind) {
@@ -75,9 +79,7 @@ std::string_view Field(const RecordLine& line, std::size_t index) {
 
 }  // namespace
 
-void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
-                  std::string_view what) {
-    if (count < static_cast<std::size_t>(limits.maxCount)) return;
+void FailOnRoom(const ReadLimits& limits, std::uint64_t lineNumber, std::string_view what) {
     FailAtLine(lineNumber, std::string(what) + "の数が上限の" + std::to_string(limits.maxCount) +
                                "を超えます。");
 }

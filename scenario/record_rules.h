@@ -48,6 +48,13 @@ void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const Reco
 void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits);
 
+// Fails the line: count has reached limits.maxCount.
+[[noreturn]] void FailOnRoom(const ReadLimits& limits, std::uint64_t lineNumber,
+                             std::string_view what);
+
 // Fails the line when count has already reached limits.maxCount; what names the counted thing.
-void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
-                  std::string_view what);
+// The test is made in the caller, row after row.
+inline void CheckRoomFor(std::size_t count, const ReadLimits& limits, std::uint64_t lineNumber,
+                         std::string_view what) {
+    if (count >= static_cast<std::size_t>(limits.maxCount)) FailOnRoom(limits, lineNumber, what);
+}
