@@ -130,9 +130,10 @@ TEST(ParseLenientNumber, ReadsPlainWholeNumbersAsTheFullReaderDoes) {
     for (std::string_view text : kTexts) {
         EXPECT_EQ(ParseLenientNumber(text), ReadLenientNumberInFull(text)) << "[" << text << "]";
     }
-    // Texts of the bytes that plain numbers are made of, and of a few that end them.
+    // Texts of the bytes that plain numbers are made of, and of a few that end them: among
+    // them the neighbours of the signs and digits.
     std::mt19937 random(1560u);
-    const std::string_view kBytes = "      ++--0000123456789.eEx";
+    const std::string_view kBytes = "      ++--0000123456789.eEx*,/:";
     std::uniform_int_distribution<std::size_t> byte(0, kBytes.size() - 1);
     std::uniform_int_distribution<int> length(0, 14);
     for (int sample = 0; sample < 20000; ++sample) {
