@@ -9,9 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#include "checks/cache_fetch.h"
 #include "checks/id_numbers.h"
 #include "checks/id_set.h"
-#include "checks/id_text.h"
+#include "scenario/id_text.h"
 
 namespace {
 
@@ -39,15 +40,6 @@ void WalkAhead(const Table& table, Ahead ahead, Visit visit) {
         }
         visit(row, current);
     }
-}
-
-// Starts to bring the bytes at p into the processor's caches.
-void Fetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    static_cast<void>(p);
-#endif
 }
 
 // The route network on castle numbers: each route end is the number of its castle id, or, when
@@ -138,8 +130,8 @@ private:
     };
 
     void FetchEnd(std::uint32_t end, const std::vector<std::uint8_t>& endBits) const {
-        Fetch(parent.data() + end);
-        if (end < castleCount) Fetch(endBits.data() + end);
+        FetchIntoCaches(parent.data() + end);
+        if (end < castleCount) FetchIntoCaches(endBits.data() + end);
     }
 
     void Settle(const Joined& joined, std::vector<std::uint8_t>& endBits) {

@@ -35,10 +35,4 @@ std::string_view IdNumbers::LongId(std::uint32_t number) const {
     return std::string_view(longBytes).substr(begin, longEnds[place] - begin);
 }
 
-void IdNumbers::FetchSlot(std::size_t at) const {
-#if defined(__GNUC__)
-    __builtin_prefetch(slots.data() + at);
-#else
-    static_cast<void>(at);
-#endif
-}
+void IdNumbers::FetchSlot(std::size_t at) const { FetchIntoCaches(slots.data() + at); }

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "checks/id_text.h"
+#include "checks/cache_fetch.h"
+#include "scenario/id_text.h"
 
 // Ids numbered in the order first added, each added with its row. The number of rows is known at
 // the start, so the slots never grow. A slot holds the id's number and, for an id of at most
@@ -107,7 +109,7 @@ private:
         }
     }
 
-    // Out of line, as the id set's: inlined beside the hash, GCC 12 drops the prefetch.
+    // Out of line: see FetchIntoCaches.
     void FetchSlot(std::size_t at) const;
     void KeepLong(std::string_view id, std::uint32_t number);
     std::string_view LongId(std::uint32_t number) const;

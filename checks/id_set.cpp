@@ -43,10 +43,4 @@ void IdSlots::MakeRoom() {
     }
 }
 
-void IdSlots::Fetch(std::uint32_t check) const {
-#if defined(__GNUC__)
-    __builtin_prefetch(slots.data() + FirstSlot(check));
-#else
-    static_cast<void>(check);
-#endif
-}
+void IdSlots::Fetch(std::uint32_t check) const { FetchIntoCaches(slots.data() + FirstSlot(check)); }

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/id_text.h"
+#include "checks/cache_fetch.h"
+#include "scenario/id_text.h"
 #include "scenario/shiro_tables.h"
 
 // What the id sets of every kind of table share: the slots, which never read an id.
@@ -41,6 +42,7 @@ protected:
     bool FetchesAhead(std::uint32_t place) const {
         return slots.size() >= kLargeTable && places - place > kAhead;
     }
+    // Out of line: see FetchIntoCaches.
     void Fetch(std::uint32_t check) const;
 
     std::size_t places;

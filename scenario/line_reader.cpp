@@ -106,19 +106,10 @@ bool LineReader::Next(std::string_view& piece) {
 
 bool LineReader::StartAfterBuffer(std::string_view& rest) {
     rest = {};
-    if (position == filled && !Fill(lineNumber + 1)) return false;
-    if (skipLf) {
-        skipLf = false;
-        if (buffer[position] == '\n') {
-            ++position;
-            // A CR LF at the very end of the source is no line of its own.
-            if (position == filled && !Fill(lineNumber + 1)) return false;
-        }
-    }
-    ++lineNumber;
-    lineBytes = 0;
-    rest = std::string_view(buffer.get() + position, filled - position);
-    return true;
+    if (!Fill(lineNumber + 1)) return false;
+    // Start again in the bytes just read: a LF at their start may end the line before, and a
+    // CR LF at the very end of the source is no line of its own.
+    return Start(rest);
 }
 
 void LineReader::More(std::string_view& piece) {
@@ -135,20 +126,6 @@ std::string_view LineReader::Piece() {
     const char* stop = buffer.get() + filled;
     const char* end = FindLineEnd(start, stop);
     return Take(static_cast<std::size_t>(end - start), end == stop);
-}
-
-std::string_view LineReader::Take(std::size_t length, bool lineContinues) {
-    const char* start = buffer.get() + position;
-    position += length;
-    lineBytes += length;
-    continues = lineContinues;
-    if (!continues) {
-        skipLf = buffer[position] == '\r';
-        ++position;
-    }
-    // The reader is left at the line's next piece, so that a line that failed can be skipped.
-    if (lineBytes > maxLineBytes && !skipping) FailTooLong();
-    return std::string_view(start, length);
 }
 
 void LineReader::FailTooLong() const {

@@ -95,14 +95,7 @@ public:
         return true;
     }
     // The line that Start started ends at length, where rest holds a CR or LF.
-    void EndLineAt(std::size_t length) {
-        position += length;
-        lineBytes = length;
-        continues = false;
-        skipLf = buffer[position] == '\r';
-        ++position;
-        if (lineBytes > maxLineBytes && !skipping) FailTooLong();
-    }
+    void EndLineAt(std::size_t length) { Take(length, false); }
     std::string_view FirstPiece() { return Piece(); }
     // Whether the line has bytes beyond the piece handed out last; then More gives the next
     // piece (possibly empty).
@@ -130,8 +123,21 @@ private:
     const char* FindLineEnd(const char* start, const char* stop);
     // The bytes from position up to the line's end or the buffer's.
     std::string_view Piece();
-    // Hands out the length bytes from position, which end the line unless continues.
-    std::string_view Take(std::size_t length, bool continues);
+    // Hands out the length bytes from position, which end the line unless lineContinues.
+    std::string_view Take(std::size_t length, bool lineContinues) {
+        const char* start = buffer.get() + position;
+        position += length;
+        lineBytes += length;
+        continues = lineContinues;
+        if (!continues) {
+            skipLf = buffer[position] == '\r';
+            ++position;
+        }
+        // The reader is left at the line's next piece, so that a line that failed can be
+        // skipped.
+        if (lineBytes > maxLineBytes && !skipping) FailTooLong();
+        return std::string_view(start, length);
+    }
 
     ByteSource& source;
     std::size_t maxLineBytes;

@@ -3,11 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "scenario/id_text.h"
 
 // Copies texts into blocks of kBlockSize bytes and hands out views of the copies, which stay
 // valid as long as the store. A row then holds views instead of strings of its own: no
@@ -37,32 +38,12 @@ public:
     std::uint32_t SharedNumber(std::string_view text) {
         // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
         // the last one first, in the caller, it is found without a call or hashing.
-        if (text.size() == lastText.size() && !sharedTexts.empty() && SameBytes(text, lastText)) {
-            return lastShared;
-        }
+        if (!sharedTexts.empty() && id_text::SameText(text, lastText)) return lastShared;
         return FindShared(text);
     }
     std::string_view SharedText(std::uint32_t number) const { return sharedTexts[number]; }
 
 private:
-    // Whether a and b, of the same size, hold the same bytes: a few word compares for a short
-    // text, where a library compare would cost a call.
-    static bool SameBytes(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size();
-        if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (a[i] != b[i]) return false;
-            }
-            return true;
-        }
-        if (n > 8) return a == b;
-        return Word(a.data()) == Word(b.data()) && Word(a.data() + n - 4) == Word(b.data() + n - 4);
-    }
-    static std::uint32_t Word(const char* bytes) {
-        std::uint32_t word;
-        std::memcpy(&word, bytes, sizeof word);
-        return word;
-    }
     // SharedNumber where text is not the last one.
     std::uint32_t FindShared(std::string_view text);
 

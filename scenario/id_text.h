@@ -1,4 +1,4 @@
-// Hashing and comparing ids eight bytes at a time, for the id table.
+// Hashing and comparing short texts (ids, kinds) eight bytes at a time.
 #pragma once
 
 #include <cstddef>
