@@ -324,12 +324,7 @@ private:
         }
         out.Line("}");
         out.Line("");
-        out.Line("TradingPartner {");
-        for (std::size_t p = 0; p < partners; ++p) {
-            out << "\tT" << p << ", " << Pick(places) << merchant;
-            out.End();
-        }
-        out.Line("}");
+        TradingPartners(partners);
         // Partner p trades through ports 60p + 3, 60p + 13, ..., 60p + 53: every port once.
         out.Line("TradingPort {");
         for (std::size_t p = 0; p < partners; ++p) {
@@ -344,36 +339,7 @@ private:
         out.Line("}");
         out.Line("");
         for (std::size_t e = 0; e < events; ++e) {
-            EventHead(e);
-            out.Line("\tCondition {");
-            out << "\t\tCONDITION_DATE, " << (1560 + Below(20)) << ", " << (1 + Below(12))
-                << ", 0, 0, ,";
-            out.End();
-            out << "\t\tCONDITION_SHIRO_OWNER, S" << Below(castles) << ", D" << Below(daimyou)
-                << ", 0, 0, ,";
-            out.End();
-            if (e > 0) {
-                out << "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Flag" << (e - 1) << ", 1";
-                out.End();
-            }
-            out << "\t\tCONDITION_LARGE_EQUAL, 0, 0, 0, 0, Kassen[" << Below(8) << "], 1";
-            out.End();
-            out.Line("\t}");
-            out.Line("\tMessage {");
-            for (int k = 0; k < 2; ++k) {
-                out << "\t\t" << Pick(sentences) << Pick(sentences);
-                out.End();
-            }
-            out.Line("\t}");
-            out.Line("\tHappening {");
-            // Every fiftieth event sets a variable that nothing uses.
-            out << "\t\tHAPPENING_DAINYUU, 0, 0, 0, 0, 0, 0, " << (e % 50 == 49 ? "Unused" : "Flag")
-                << e << ", 1";
-            out.End();
-            out << "\t\tHAPPENING_ADD, 0, 0, 0, 0, 0, 0, Kassen[" << Below(8) << "], 1";
-            out.End();
-            out.Line("\t}");
-            out.Line("}");
+            Event(e, castles, daimyou, {.messageLines = 2, .kassen = true});
         }
     }
 
@@ -397,20 +363,20 @@ private:
         // master of 10k + 8.
         out.Line("Doumei {");
         for (std::size_t d = 0; d + 10 <= daimyou; d += 10) {
-            out << "	D" << d << ", JUUZOKU, D" << (d + 1);
+            out << "\tD" << d << ", JUUZOKU, D" << (d + 1);
             out.End();
             if (d % 100 == 0) {
-                out << "	D" << (d + 2) << ", SHINJUU, D" << (d + 3);
+                out << "\tD" << (d + 2) << ", SHINJUU, D" << (d + 3);
                 out.End();
-                out << "	D" << (d + 4) << ", JUUZOKU, D" << (d + 3);
+                out << "\tD" << (d + 4) << ", JUUZOKU, D" << (d + 3);
                 out.End();
-                out << "	D" << (d + 9) << ", JUUZOKU, D" << (d + 5);
+                out << "\tD" << (d + 9) << ", JUUZOKU, D" << (d + 5);
                 out.End();
-                out << "	D" << (d + 5) << ", FUSEN, D" << (d + 6);
+                out << "\tD" << (d + 5) << ", FUSEN, D" << (d + 6);
                 out.End();
-                out << "	D" << (d + 9) << ", SHINJUU, D" << (d + 7);
+                out << "\tD" << (d + 9) << ", SHINJUU, D" << (d + 7);
                 out.End();
-                out << "	D" << (d + 7) << ", JUUZOKU, D" << (d + 8);
+                out << "\tD" << (d + 7) << ", JUUZOKU, D" << (d + 8);
                 out.End();
             }
         }
@@ -424,14 +390,30 @@ private:
         for (std::size_t i = 0; i < castles; ++i) {
             // One castle in five hundred of each finding.
             switch (i % 500) {
-            case 101: FlawedCastle(i, owner(), 0); break;
-            case 202: FlawedCastle(i, owner(), 1); break;
-            case 303: FlawedCastle(i, owner(), 2); break;
-            case 404: FlawedCastle(i, owner(), 3); break;
-            case 155: FlawedCastle(i, owner(), 4); break;  // trade ships, no port
-            case 255: FlawedCastle(i, owner(), 5); break;  // sea base, no waterway
-            case 355: FlawedCastle(i, owner(), 6); break;  // warships, no waterway
-            default: Castle(i, owner()); break;
+                case 101:
+                    FlawedCastle(i, owner(), 0);
+                    break;
+                case 202:
+                    FlawedCastle(i, owner(), 1);
+                    break;
+                case 303:
+                    FlawedCastle(i, owner(), 2);
+                    break;
+                case 404:
+                    FlawedCastle(i, owner(), 3);
+                    break;
+                case 155:
+                    FlawedCastle(i, owner(), 4);
+                    break;  // trade ships, no port
+                case 255:
+                    FlawedCastle(i, owner(), 5);
+                    break;  // sea base, no waterway
+                case 355:
+                    FlawedCastle(i, owner(), 6);
+                    break;  // warships, no waterway
+                default:
+                    Castle(i, owner());
+                    break;
             }
         }
         out.Line("}");
@@ -463,12 +445,7 @@ private:
         }
         Route(castles - 2, castles - 1, "SEA");
         out.Line("}");
-        out.Line("TradingPartner {");
-        for (std::size_t p = 0; p < partners; ++p) {
-            out << "\tT" << p << ", " << Pick(places) << merchant;
-            out.End();
-        }
-        out.Line("}");
+        TradingPartners(partners);
         // Partner p trades through the ports 100p + 3, 100p + 13, ..., 100p + 93, but for those
         // of 500k + 103, 500k + 203 and 500k + 303.
         out.Line("TradingPort {");
@@ -476,7 +453,8 @@ private:
             out << "\tT" << p;
             for (std::size_t k = 0; k < 10; ++k) {
                 const std::size_t port = 100 * p + 10 * k + 3;
-                if (port % 500 != 103 && port % 500 != 203 && port % 500 != 303) out << ", S" << port;
+                if (port % 500 != 103 && port % 500 != 203 && port % 500 != 303)
+                    out << ", S" << port;
             }
             out.End();
         }
@@ -485,48 +463,83 @@ private:
         for (std::size_t i = 0; i < generals; ++i) {
             // Per thousand generals one born after the start year, one dead before birth.
             if (i % 1000 == 500) {
-                out << "\tB" << i << ", " << Pick(families) << Pick(givens) << ", D1, S1, 50, 50, "
-                    << "50, 50, BUSHOU, 60, 500, 100, 1570, 1620, FIXED, 0, 100";
-                out.End();
+                FixedGeneral(i, "1570, 1620");
             } else if (i % 1000 == 700) {
-                out << "\tB" << i << ", " << Pick(families) << Pick(givens) << ", D1, S1, 50, 50, "
-                    << "50, 50, BUSHOU, 60, 500, 100, 1530, 1520, FIXED, 0, 100";
-                out.End();
+                FixedGeneral(i, "1530, 1520");
             } else {
                 General(i, daimyou);
             }
         }
         out.Line("}");
+        // Every hundredth event compares without an operand.
         for (std::size_t e = 0; e < events; ++e) {
-            EventHead(e);
-            out.Line("\tCondition {");
-            out << "\t\tCONDITION_DATE, " << (1560 + Below(20)) << ", " << (1 + Below(12))
-                << ", 0, 0, ,";
-            out.End();
-            out << "\t\tCONDITION_SHIRO_OWNER, S" << Below(castles) << ", D" << Below(daimyou)
-                << ", 0, 0, ,";
-            out.End();
-            // Every hundredth event compares without an operand.
-            if (e > 0) {
-                out << "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Flag" << (e - 1)
-                    << (e % 100 == 50 ? ", " : ", 1");
-                out.End();
-            }
-            out.Line("\t}");
-            out.Line("\tMessage {");
-            for (int k = 0; k < 8; ++k) {
-                out << "\t\t" << Pick(sentences) << Pick(sentences);
-                out.End();
-            }
-            out.Line("\t}");
-            out.Line("\tHappening {");
-            // Every fiftieth event sets a variable that nothing uses.
-            out << "\t\tHAPPENING_DAINYUU, 0, 0, 0, 0, 0, 0, " << (e % 50 == 49 ? "Unused" : "Flag")
-                << e << ", 1";
-            out.End();
-            out.Line("\t}");
-            out.Line("}");
+            Event(e, castles, daimyou, {.messageLines = 8, .missingOperandEvery = 100});
         }
+    }
+
+    // The trade partners T0 to partners - 1, each the merchants of a place.
+    void TradingPartners(std::size_t partners) {
+        out.Line("TradingPartner {");
+        for (std::size_t p = 0; p < partners; ++p) {
+            out << "\tT" << p << ", " << Pick(places) << merchant;
+            out.End();
+        }
+        out.Line("}");
+    }
+
+    // What an event of Event holds beside its date, castle owner and flag.
+    struct EventShape {
+        int messageLines = 2;
+        bool kassen = false;                  // a battle counter compared and added to
+        std::size_t missingOperandEvery = 0;  // e % n == n / 2 compares without an operand
+    };
+
+    // Event e: its conditions (a date, a castle's owner, the flag of the event before it), its
+    // Message lines of Japanese text and the flag it sets, which every fiftieth event names
+    // so that nothing uses it.
+    void Event(std::size_t e, std::size_t castles, std::size_t daimyou, const EventShape& shape) {
+        EventHead(e);
+        out.Line("\tCondition {");
+        out << "\t\tCONDITION_DATE, " << (1560 + Below(20)) << ", " << (1 + Below(12))
+            << ", 0, 0, ,";
+        out.End();
+        out << "\t\tCONDITION_SHIRO_OWNER, S" << Below(castles) << ", D" << Below(daimyou)
+            << ", 0, 0, ,";
+        out.End();
+        if (e > 0) {
+            const bool missing = shape.missingOperandEvery > 0 &&
+                                 e % shape.missingOperandEvery == shape.missingOperandEvery / 2;
+            out << "\t\tCONDITION_EQUAL, 0, 0, 0, 0, Flag" << (e - 1) << (missing ? ", " : ", 1");
+            out.End();
+        }
+        if (shape.kassen) {
+            out << "\t\tCONDITION_LARGE_EQUAL, 0, 0, 0, 0, Kassen[" << Below(8) << "], 1";
+            out.End();
+        }
+        out.Line("\t}");
+        out.Line("\tMessage {");
+        for (int k = 0; k < shape.messageLines; ++k) {
+            out << "\t\t" << Pick(sentences) << Pick(sentences);
+            out.End();
+        }
+        out.Line("\t}");
+        out.Line("\tHappening {");
+        out << "\t\tHAPPENING_DAINYUU, 0, 0, 0, 0, 0, 0, " << (e % 50 == 49 ? "Unused" : "Flag")
+            << e << ", 1";
+        out.End();
+        if (shape.kassen) {
+            out << "\t\tHAPPENING_ADD, 0, 0, 0, 0, 0, 0, Kassen[" << Below(8) << "], 1";
+            out.End();
+        }
+        out.Line("\t}");
+        out.Line("}");
+    }
+
+    // A general with fixed values but for the years of birth and death ("1570, 1620").
+    void FixedGeneral(std::size_t i, std::string_view years) {
+        out << "\tB" << i << ", " << Pick(families) << Pick(givens)
+            << ", D1, S1, 50, 50, 50, 50, BUSHOU, 60, 500, 100, " << years << ", FIXED, 0, 100";
+        out.End();
     }
 
     // A castle that one check finds: flaw 0 to 3 an initial value above its maximum (scale,
