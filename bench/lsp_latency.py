@@ -136,10 +136,8 @@ def findings_of(document):
     return sum(len(section["findings"]) for section in document["sections"])
 
 
-def row(name, path, runs, lsp, check):
-    text = path.read_bytes().decode("cp932")
-    texts = ["// a comment line that makes the text new\r\n" + text, text]
-    uri = path.resolve().as_uri()
+def opened(lsp, uri, text):
+    """A server started, initialised and given the text, whose first diagnostics are in."""
     server = Server(lsp)
     server.request("initialize", {"processId": os.getpid(), "rootUri": None,
                                   "capabilities": {}})
@@ -147,6 +145,14 @@ def row(name, path, runs, lsp, check):
     server.notify("textDocument/didOpen", {"textDocument": {
         "uri": uri, "languageId": "horomine", "version": 1, "text": text}})
     server.published(uri, 1)
+    return server
+
+
+def row(name, path, runs, lsp, check):
+    text = path.read_bytes().decode("cp932")
+    texts = ["// a comment line that makes the text new\r\n" + text, text]
+    uri = path.resolve().as_uri()
+    server = opened(lsp, uri, text)
 
     times = {"check": [], "server": []}
     version = 1
@@ -193,13 +199,7 @@ def route_end(text):
 def request_rows(name, path, runs, lsp):
     text = path.read_bytes().decode("cp932")
     uri = path.resolve().as_uri()
-    server = Server(lsp)
-    server.request("initialize", {"processId": os.getpid(), "rootUri": None,
-                                  "capabilities": {}})
-    server.notify("initialized", {})
-    server.notify("textDocument/didOpen", {"textDocument": {
-        "uri": uri, "languageId": "horomine", "version": 1, "text": text}})
-    server.published(uri, 1)
+    server = opened(lsp, uri, text)
     position = route_end(text)
     megabytes = path.stat().st_size / 1e6
     for method in REQUESTS:
