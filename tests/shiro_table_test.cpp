@@ -19,6 +19,14 @@
 
 namespace {
 
+// Texts longer than this are kept apart from their record; numbers beyond the short ones take
+// four bytes in a record.
+constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kShortMin = -(1 << 23);
+constexpr std::int32_t kShortMax = (1 << 23) - 1;
+
 auto Columns(const ShiroRow& row) {
     return std::tie(row.shiroId, row.shiroName, row.maxScale, row.initialScale, row.maxKokudaka,
                     row.initialKokudaka, row.maxEconomy, row.initialEconomy, row.maxMine,
@@ -62,11 +70,6 @@ void ExpectEveryRowBack(std::vector<Row> expected,
 }
 
 TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
-    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t kShortMin = -(1 << 23);
-    constexpr std::int32_t kShortMax = (1 << 23) - 1;
     // The texts owned by the test and changed after each row is added, so that what is read
     // back is the table's copy. Rows with every flag, the extreme values, empty texts, and
     // texts that take one, two and three length bytes or pass the size kept in a record.
@@ -108,7 +111,6 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
 }
 
 TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {
-    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
     // Short ids, empty ones, and ids that together pass the size kept in a record.
     const std::vector<ShiroConnectRow> rows = [] {
         static const std::vector<std::string> texts = {
@@ -138,11 +140,6 @@ auto BushouColumns(const BushouRow& row) {
 }
 
 TEST(BushouTableTest, GivesBackEveryColumnOfEveryRow) {
-    constexpr std::size_t kQuarterBlock = TextStore::kBlockSize / 4;
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t kShortMin = -(1 << 23);
-    constexpr std::int32_t kShortMax = (1 << 23) - 1;
     // Each row's texts: empty ones, names that together pass the size kept in a record, and
     // death-year types that repeat, change from row to row and are empty.
     std::vector<std::vector<std::string>> texts = {
