@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "scenario/check_error.h"
+#include "scenario/grammar.h"
 
-inline constexpr std::string_view kNoDaimyouLine =
-    "シナリオに大名（Daimyou）の行が一つもありません。";
-inline constexpr std::string_view kNoShiroLine = "シナリオに城（Shiro）の行が一つもありません。";
-inline constexpr std::string_view kNoShiroConnectLine =
-    "シナリオに経路（ShiroConnect）の行が一つもありません。";
-inline constexpr std::string_view kNoBushouLine =
-    "シナリオに武将（Bushou）の行が一つもありません。";
+inline const std::string kNoDaimyouLine = NoLinesMessage(scenario_section::kDaimyou);
+inline const std::string kNoShiroLine = NoLinesMessage(scenario_section::kShiro);
+inline const std::string kNoShiroConnectLine = NoLinesMessage(scenario_section::kShiroConnect);
+inline const std::string kNoBushouLine = NoLinesMessage(scenario_section::kBushou);
 
 // Ends the run with the text that names the missing lines when rows is empty.
 template <typename Rows>

@@ -112,14 +112,17 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
                 });
         }
         if (wrongEncoding) {
+            // The index stays empty: the lines are not the file's.
             list.AddLine(std::nullopt, Severity::kError, std::nullopt,
                          std::string(kWrongEncoding));
-            if (index != nullptr) index->Build(text, nullptr);
             return list.Take();
         }
         AddUnencodable(text, lines, unencodable, list);
         MemorySource source(bytes);
-        read = ReadScenarioTolerantly(source);
+        // The index is made from what the reader records of each line as it reads it.
+        read = ReadScenarioTolerantly(source, {},
+                                      index != nullptr ? &index->Record(lines) : nullptr);
+        if (index != nullptr) index->Finish();
         for (const LineFailure& failure : read->failures) {
             list.AddLine(failure.line, Severity::kError, std::nullopt,
                          std::string(WithoutLinePrefix(failure.description, failure.line)));
@@ -140,7 +143,7 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
                                          : std::string_view(failure.message));
         list.AddLine(failure.line, Severity::kError, std::nullopt, std::move(message));
     }
-    if (index != nullptr) index->Build(text, read ? &read->tables : nullptr);
+    if (index != nullptr) index->Finish();
     return list.Take();
 }
 

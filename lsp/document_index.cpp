@@ -1,265 +1,333 @@
-// The sections, rows, fields and id definitions of a checked document.
+// The outline, fields and id definitions of a checked document, from what the reader recorded of
+// each line.
 #include "lsp/document_index.h"
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
-#include <unordered_set>
+#include <optional>
 
-#include "lsp/text_positions.h"
-#include "scenario/scenario_reader.h"
+#include "scenario/record_rules.h"
 #include "scenario/text.h"
 
 namespace {
 
-// A few bits of a text, that tell most texts from the ids of the tables without hashing them.
-std::size_t Signature(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto first = static_cast<unsigned char>(text.front());
-    const auto last = static_cast<unsigned char>(text.back());
-    return ((text.size() * 31 + first) * 31 + last) & 0xFFFF;
-}
-
-// The bit of a table in the tables that a line defines rows of.
-std::uint8_t Bit(IdTable table) {
-    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(table));
-}
-
 using namespace scenario_section;
 
-// The reader deletes TABs and double quotes before it cuts a line.
-bool Deleted(char c) { return c == '\t' || c == '"'; }
-bool Separator(char c) { return c == ',' || c == ':'; }
+// The most bytes of an outline name: a row of thousands of fields is named by its start.
+constexpr std::size_t kMaxNameBytes = 120;
 
-// The UTF-16 code units that one byte of UTF-8 starts: none for a continuation byte.
-std::uint32_t Utf16Units(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) == 0x80) return 0;
-    return byte >= 0xF0 && byte <= 0xF4 ? 2 : 1;
+bool IsEventSection(std::size_t section) {
+    return section == kCondition || section == kMessage || section == kHappening;
 }
 
-// The table whose ids a field of a record line names, as the checks compare them.
-std::optional<IdTable> NamedTable(const std::array<bool, kSectionCount>& open, std::size_t number,
-                                  std::size_t count) {
-    if (open[kShiro] && number == 19) return IdTable::kDaimyou;
-    if (open[kShiroConnect] && number <= 1) return IdTable::kShiro;
-    if (open[kDoumei] && count == 3 && number != 1) return IdTable::kDaimyou;
-    if (open[kTradingPort] && number >= 1) return IdTable::kShiro;
-    return std::nullopt;
+// Appends text to a name of words, cut where the name would pass kMaxNameBytes, at a
+// character's start, and ending in "…" there.
+void AppendName(std::string& name, std::string_view text) {
+    if (text.empty() || name.size() >= kMaxNameBytes) return;
+    if (!name.empty()) name += ' ';
+    if (name.size() + text.size() <= kMaxNameBytes) {
+        name += text;
+        return;
+    }
+    std::size_t room = kMaxNameBytes - name.size();
+    while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+    name += text.substr(0, room);
+    name += "…";
 }
 
-std::string_view Keyword(std::size_t section) {
-    std::string_view opener = kSectionOpeners[section];
-    return opener.substr(0, opener.size() - 2);
+std::string LineName(std::uint64_t number) { return std::to_string(number) + "行目"; }
+
+std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
+    return (std::uint64_t{key} << 2) | static_cast<std::uint64_t>(table);
 }
 
 }  // namespace
 
-std::string_view IdTableName(IdTable table) {
-    switch (table) {
-        case IdTable::kDaimyou:
-            return "大名";
-        case IdTable::kShiro:
-            return "城";
-        case IdTable::kBushou:
-            return "武将";
+// Builds the index from the lines the reader tells of, in file order.
+class DocumentIndex::Recorder : public ReadRecorder {
+public:
+    Recorder(DocumentIndex& index, const LineIndex& lines) : index(index), lines(lines) {}
+
+    void Line(const RecordedLine& line) override;
+    void Finish();
+
+private:
+    // The columns of a field of a line: as cut, and the text that the reader compares.
+    struct FieldColumns {
+        std::uint32_t cutStart, start, end, cutEnd;
+        std::size_t cutStartByte, cutEndByte;  // in the editor's line
+    };
+
+    std::uint32_t AddNode(std::uint32_t parent, OutlineNode node);
+    // Makes the node, and every node it is in, reach line (from 0) of width columns.
+    void Extend(std::uint32_t node, std::uint32_t line, std::uint32_t width);
+    // The node of section's rows, made at line where there is none yet: a section of the current
+    // event, or one of the top level, where a section opened again is the same one.
+    std::uint32_t SectionNode(Section section, std::uint32_t line, std::uint32_t width);
+    void AddRow(Section section, const RecordedLine& record, std::uint32_t line,
+                std::uint32_t width);
+    // The fields of the line that define or name ids, as the rules of sections read them.
+    void AddFields(RecordedLine::Sections sections, bool read, std::uint32_t line);
+    void Cut(const RecordedLine& record, std::uint32_t line);
+    // Field at of the line cut last as the editor shows it, read as reading reads it: the
+    // reader's own text has "?" for a character that Shift_JIS lacks.
+    std::string Shown(std::size_t at, FieldReading reading);
+
+    DocumentIndex& index;
+    const LineIndex& lines;
+    std::array<std::optional<std::uint32_t>, kSectionCount> topSections;
+    std::optional<std::uint32_t> event;  // the node of the current event
+    std::array<std::optional<std::uint32_t>, kSectionCount> eventSections;
+    std::vector<std::uint32_t> openNodes;       // of the open sections
+    std::vector<std::uint32_t> chainRows;       // the rows that continuation lines go on
+    std::optional<std::uint32_t> previousLine;  // the last line read, from 0
+    std::vector<std::string_view> cut;          // the fields of the line
+    std::vector<FieldColumns> columns;          // of the fields of the line, once cut
+    std::string_view editorLine;                // of the line cut last
+    std::string scratch;
+};
+
+std::uint32_t DocumentIndex::Recorder::AddNode(std::uint32_t parent, OutlineNode node) {
+    const auto number = static_cast<std::uint32_t>(index.nodes.size());
+    node.parent = parent;
+    index.nodes.push_back(std::move(node));
+    if (parent == OutlineNode::kNoParent) {
+        index.roots.push_back(number);
+    } else {
+        index.nodes[parent].children.push_back(number);
     }
-    throw std::logic_error("IdTableName: no such table");
+    return number;
 }
 
-void DocumentIndex::Build(std::string_view source, const ScenarioTables* tables) {
-    text.assign(source);
-    const LineIndex lines(text);
-    std::array<bool, kSectionCount> open{};
-    std::vector<std::size_t> openOrder;  // the open sections' places in sections, as opened
-    std::vector<std::size_t> openKinds;
-    std::string previousLastField;
-    std::string line;
-    OutlineRow* row = nullptr;
-    lineFields.reserve(lines.LineCount() + 1);
-    // The tables tell which lines define a row of theirs, one bit per table, and which ids they
-    // define; the rows' texts are taken from the editor's text.
-    std::vector<std::uint8_t> defining(tables != nullptr ? lines.LineCount() : 0);
-    std::unordered_set<std::string_view> tableIds;
-    std::vector<bool> signatures(0x10000);
-    auto define = [&](IdTable table, std::string_view id, std::uint64_t line) {
-        if (line != 0 && line <= defining.size()) defining[line - 1] |= Bit(table);
-        tableIds.insert(id);
-        signatures[Signature(id)] = true;
-    };
-    if (tables != nullptr) {
-        for (const DaimyouRow& daimyou : tables->daimyouTable) {
-            define(IdTable::kDaimyou, daimyou.daimyouId, daimyou.line);
+void DocumentIndex::Recorder::Extend(std::uint32_t node, std::uint32_t line, std::uint32_t width) {
+    while (node != OutlineNode::kNoParent) {
+        LineRange& range = index.nodes[node].range;
+        if (range.end < line || (range.end == line && range.endColumn < width)) {
+            range.end = line;
+            range.endColumn = width;
         }
-        for (std::size_t i = 0; i < tables->shiroTable.size(); ++i) {
-            const ShiroRow shiro = tables->shiroTable[i];
-            define(IdTable::kShiro, shiro.shiroId, shiro.line);
-        }
-        for (const BushouRow& bushou : tables->bushouTable) {
-            define(IdTable::kBushou, bushou.bushouId, bushou.line);
+        node = index.nodes[node].parent;
+    }
+}
+
+std::uint32_t DocumentIndex::Recorder::SectionNode(Section section, std::uint32_t line,
+                                                   std::uint32_t width) {
+    std::optional<std::uint32_t>& node =
+        IsEventSection(section) && event ? eventSections[section] : topSections[section];
+    if (!node) {
+        node = AddNode(IsEventSection(section) && event ? *event : OutlineNode::kNoParent,
+                       OutlineNode{std::string(RuleOf(section).keyword),
+                                   OutlineKind::kSection,
+                                   {line, line, width},
+                                   OutlineNode::kNoParent,
+                                   {}});
+    }
+    return *node;
+}
+
+void DocumentIndex::Recorder::AddRow(Section section, const RecordedLine& record,
+                                     std::uint32_t line, std::uint32_t width) {
+    std::string name;
+    for (const FieldRule& field : RuleOf(section).fields) {
+        if (!field.namesRow) continue;
+        for (std::size_t at = field.index; at < cut.size() && name.size() < kMaxNameBytes; ++at) {
+            AppendName(name, Trim(Shown(at, field.reading)));
+            if (!field.andAfter) break;
         }
     }
-    std::vector<IndexedField> cut;  // the fields of the line
-    for (std::size_t number = 0; number < lines.LineCount(); ++number) {
-        lineFields.push_back(fields.size());
-        const std::string_view raw = lines.Line(number);
-        const auto lineNumber = static_cast<std::uint32_t>(number);
-        line.resize(raw.size());
-        std::size_t kept = 0;
-        for (char c : raw) {
-            if (!Deleted(c)) line[kept++] = c == ':' ? ',' : c;
-        }
-        line.resize(kept);
-        const std::string_view trimmed = Trim(line);
-        if (trimmed.empty() || trimmed.starts_with("//")) continue;
+    if (name.empty()) name = LineName(record.number);
+    const std::uint32_t parent = SectionNode(section, line, width);
+    chainRows.push_back(AddNode(
+        parent, OutlineNode{std::move(name), OutlineKind::kRow, {line, line, width}, 0, {}}));
+    Extend(parent, line, width);
+}
 
-        const std::string_view first = std::string_view(line).substr(0, line.find(','));
-        const std::string_view last = std::string_view(line).substr(line.rfind(',') + 1);
-        const std::size_t count =
-            static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
-        const bool closes = first == "}";
-        if (closes) open.fill(false);
-        const bool continuation = !open[kTradingPort] && EndsWith(Trim(previousLastField), "&+");
+void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line) {
+    cut.clear();
+    record.fields->ForEachFrom(0, [&](std::string_view field) { cut.push_back(field); });
+    columns.clear();
+    editorLine = lines.Line(line);
+    NormalisedColumns at(editorLine, record.text);
+    for (std::string_view field : cut) {
+        const auto offset = static_cast<std::size_t>(field.data() - record.text.data());
+        const std::string_view trimmed = Trim(field);
+        const auto trimmedOffset = static_cast<std::size_t>(trimmed.data() - record.text.data());
+        FieldColumns found{};
+        found.cutStart = at.Column(offset, false);
+        found.cutStartByte = at.EditorOffset();
+        found.start = at.Column(trimmedOffset, true);
+        found.end = at.Column(trimmedOffset + trimmed.size(), false);
+        found.cutEnd = at.Column(offset + field.size(), true);
+        found.cutEndByte = at.EditorOffset();
+        columns.push_back(found);
+    }
+}
 
-        // The fields as cut from the line as written, their columns counted as the editor does.
-        cut.clear();
-        std::uint32_t column = 0;
-        std::size_t at = 0;
-        for (std::uint32_t field = 0;; ++field) {
-            std::size_t stop = at;
-            IndexedField indexed;
-            indexed.line = lineNumber;
-            std::uint32_t stopColumn = column;
-            while (stop < raw.size() && !Separator(raw[stop]))
-                stopColumn += Utf16Units(raw[stop++]);
-            std::size_t begin = at;
-            std::size_t end = stop;
-            std::uint32_t startColumn = column;
-            std::uint32_t endColumn = stopColumn;
-            while (begin < end && (raw[begin] == ' ' || Deleted(raw[begin]))) {
-                startColumn += Utf16Units(raw[begin++]);
-            }
-            while (end > begin && (raw[end - 1] == ' ' || Deleted(raw[end - 1]))) {
-                endColumn -= Utf16Units(raw[--end]);
-            }
-            indexed.cutStart = column;
-            indexed.cutEnd = stopColumn;
-            indexed.start = startColumn;
-            indexed.end = endColumn;
-            std::string_view id =
-                std::string_view(text).substr(lines.LineStart(number) + begin, end - begin);
-            if (std::any_of(id.begin(), id.end(), Deleted)) {
-                std::string kept;
-                for (char c : id) {
-                    if (!Deleted(c)) kept.push_back(c);
-                }
-                id = normalised.emplace_back(std::move(kept));
-            }
-            if (id.ends_with("&+")) id = Trim(id.substr(0, id.size() - 2));
-            indexed.id = id;
-            if (!continuation && !closes) indexed.names = NamedTable(open, field, count);
-            cut.push_back(indexed);
-            column = stopColumn;
-            if (stop == raw.size()) break;
-            ++column;
-            at = stop + 1;
-        }
-        const std::uint32_t width = column;
+std::string DocumentIndex::Recorder::Shown(std::size_t at, FieldReading reading) {
+    const FieldColumns& field = columns[at];
+    std::string shown;
+    for (char c : editorLine.substr(field.cutStartByte, field.cutEndByte - field.cutStartByte)) {
+        if (!IsDeletedCharacter(c)) shown += c;
+    }
+    return std::string(FieldText(reading, shown, scratch));
+}
 
-        for (std::size_t place : openOrder) {
-            sections[place].range.end = lineNumber;
-            sections[place].range.endColumn = width;
-        }
-        if (continuation) {
-            if (row != nullptr) {
-                row->range.end = lineNumber;
-                row->range.endColumn = width;
-            }
-        } else {
-            row = nullptr;
-            const bool doumeiRow = openKinds.empty() || openKinds.back() != kDoumei || count == 3;
-            if (!closes && !openOrder.empty() && doumeiRow) {
-                std::string name;
-                const std::size_t named = openKinds.back() == kDoumei ? 3 : 2;
-                for (std::size_t i = 0; i < cut.size() && i < named; ++i) {
-                    if (cut[i].id.empty()) continue;
-                    if (!name.empty()) name += ' ';
-                    name += cut[i].id;
-                }
-                if (name.empty()) name = std::to_string(number + 1) + "行目";
-                row = &sections[openOrder.back()].rows.emplace_back(
-                    OutlineRow{std::move(name), {lineNumber, lineNumber, width}});
-            }
-        }
-        if (closes) {
-            openOrder.clear();
-            openKinds.clear();
-            row = nullptr;
-        }
-        const std::string_view key = Trim(first);
-        for (std::size_t section = 0; section < kSectionCount; ++section) {
-            if (key != kSectionOpeners[section] || open[section]) continue;
-            open[section] = true;
-            // The row just made is kept by address: the new section must not move the others.
-            const std::size_t rowSection = row != nullptr ? openOrder.back() : 0;
-            const std::size_t rowIndex = row != nullptr ? sections[rowSection].rows.size() - 1 : 0;
-            sections.push_back(
-                OutlineSection{std::string(Keyword(section)), {lineNumber, lineNumber, width}, {}});
-            if (row != nullptr) row = &sections[rowSection].rows[rowIndex];
-            openOrder.push_back(sections.size() - 1);
-            openKinds.push_back(section);
-        }
-        previousLastField.assign(last);
-
-        // Only the fields that a request can answer on are kept: those that name a row of
-        // another table and those whose text is an id that a row defines.
-        const std::uint8_t defines = number < defining.size() ? defining[number] : 0;
-        for (std::size_t i = 0; i < cut.size(); ++i) {
-            if (i == 0 && defines != 0) {
-                cut[0].defines = true;
-                const std::string_view name = cut.size() > 1 ? cut[1].id : std::string_view();
-                for (IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
-                    if ((defines & Bit(table)) != 0) {
-                        AddDefinition(table, cut[0].id, name, lineNumber, fields.size());
-                    }
-                }
-            } else if (!cut[i].names &&
-                       (!signatures[Signature(cut[i].id)] || !tableIds.contains(cut[i].id))) {
+void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool read,
+                                        std::uint32_t line) {
+    const std::size_t first = index.fields.size();
+    for (std::size_t section = 0; section < kSectionCount; ++section) {
+        if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
+        const SectionRule& rule = RuleOf(Section(section));
+        for (const FieldRule& field : rule.fields) {
+            if (field.role == FieldRole::kNone || (!read && field.role != FieldRole::kNames)) {
                 continue;
             }
-            fields.push_back(cut[i]);
+            for (std::size_t at = field.index; at < cut.size(); ++at) {
+                IndexedField indexed;
+                indexed.line = line;
+                indexed.cutStart = columns[at].cutStart;
+                indexed.start = columns[at].start;
+                indexed.end = columns[at].end;
+                indexed.cutEnd = columns[at].cutEnd;
+                indexed.key = index.KeyOf(FieldText(field.reading, cut[at], scratch));
+                // The editor's text differs from the reader's where it has characters that
+                // the reader does not read as they are: deleted ones, or ones Shift_JIS lacks.
+                const FieldColumns& where = columns[at];
+                indexed.shown = where.cutEndByte - where.cutStartByte == cut[at].size()
+                                    ? indexed.key
+                                    : index.KeyOf(Shown(at, field.reading));
+                indexed.table = field.table;
+                indexed.role = field.role;
+                indexed.read = read;
+                index.fields.push_back(indexed);
+                if (field.role == FieldRole::kDefines) {
+                    // The name is the field that the rule reads as it was cut.
+                    std::string name;
+                    for (const FieldRule& other : rule.fields) {
+                        if (other.reading == FieldReading::kAsCut && other.index < cut.size()) {
+                            name = Trim(Shown(other.index, FieldReading::kAsCut));
+                        }
+                    }
+                    std::vector<std::uint32_t>& same =
+                        index.byKey[DefinitionKey(field.table, indexed.key)];
+                    index.definitions.push_back(
+                        IdDefinition{field.table, indexed.key, indexed.shown, std::move(name), line,
+                                     index.fields.size() - 1, !same.empty()});
+                    same.push_back(static_cast<std::uint32_t>(index.definitions.size() - 1));
+                }
+                if (!field.andAfter) break;
+            }
         }
     }
-    lineFields.push_back(fields.size());
+    // A field of several rows is kept once for each, side by side.
+    std::stable_sort(
+        index.fields.begin() + static_cast<std::ptrdiff_t>(first), index.fields.end(),
+        [](const IndexedField& a, const IndexedField& b) { return a.cutStart < b.cutStart; });
 }
 
-void DocumentIndex::AddDefinition(IdTable table, std::string_view id, std::string_view name,
-                                  std::uint32_t line, std::size_t field) {
-    std::vector<std::size_t>& same = byId.try_emplace(std::string(id)).first->second;
-    const bool repeated = std::any_of(same.begin(), same.end(), [&](std::size_t index) {
-        return definitions[index].table == table;
-    });
-    same.push_back(definitions.size());
-    definitions.push_back(
-        IdDefinition{table, std::string(id), std::string(name), line, field, repeated});
+void DocumentIndex::Recorder::Line(const RecordedLine& record) {
+    const auto line = static_cast<std::uint32_t>(record.number - 1);
+    const std::uint32_t width = Utf16Length(lines.Line(line));
+    // Every line read while a section is open is in it, the "}" that closes it too.
+    for (std::uint32_t node : openNodes) Extend(node, line, width);
+    if (record.closes) openNodes.clear();
+
+    const bool rules = !record.continuation && !record.closes;
+    if (record.failed) {
+        if (!rules) return;
+        // What the rules would have read of the line, for completion only.
+        RecordedLine::Sections sections = record.open;
+        if (record.fields->size() != RuleOf(kDoumei).exactFields) {
+            sections &= static_cast<RecordedLine::Sections>(~RecordedLine::Bit(kDoumei));
+        }
+        Cut(record, line);
+        AddFields(sections, false, line);
+        return;
+    }
+    if (record.continuation) {
+        for (std::uint32_t row : chainRows) Extend(row, line, width);
+    } else {
+        chainRows.clear();
+    }
+    if (record.title != nullptr) {
+        std::string name;
+        AppendName(name, record.title->name);
+        AppendName(name, record.title->title);
+        if (name.empty()) name = LineName(record.number);
+        const std::uint32_t start = previousLine.value_or(line);
+        event =
+            AddNode(OutlineNode::kNoParent,
+                    OutlineNode{std::move(name), OutlineKind::kEvent, {start, line, width}, 0, {}});
+        eventSections.fill(std::nullopt);
+    }
+    if (record.rows != 0) {
+        Cut(record, line);
+        for (std::size_t section = 0; section < kSectionCount; ++section) {
+            if ((record.rows & RecordedLine::Bit(Section(section))) != 0) {
+                AddRow(Section(section), record, line, width);
+            }
+        }
+        AddFields(record.rows, true, line);
+    }
+    if (record.opens != kSectionCount) {
+        const std::uint32_t node = SectionNode(record.opens, line, width);
+        Extend(node, line, width);
+        if (std::find(openNodes.begin(), openNodes.end(), node) == openNodes.end()) {
+            openNodes.push_back(node);
+        }
+    }
+    if (record.key != LineKey::kNone) {
+        std::string name(record.key == LineKey::kStartYear ? kStartYearKey : kBgmKey);
+        if (record.fields->size() > header_field::kValue) {
+            AppendName(name, Trim((*record.fields)[header_field::kValue]));
+        }
+        AddNode(OutlineNode::kNoParent,
+                OutlineNode{std::move(name), OutlineKind::kKey, {line, line, width}, 0, {}});
+    }
+    previousLine = line;
 }
 
-const IndexedField* DocumentIndex::FieldAt(std::uint32_t line, std::uint32_t character,
-                                           bool cut) const {
-    if (line + 1 >= lineFields.size()) return nullptr;
-    const auto begin = fields.begin() + static_cast<std::ptrdiff_t>(lineFields[line]);
-    const auto end = fields.begin() + static_cast<std::ptrdiff_t>(lineFields[line + 1]);
-    const auto found = std::lower_bound(begin, end, character, [&](const IndexedField& f, auto c) {
-        return (cut ? f.cutEnd : f.end) < c;
-    });
-    if (found == end || (cut ? found->cutStart : found->start) > character) return nullptr;
-    return &*found;
+void DocumentIndex::Recorder::Finish() {}
+
+DocumentIndex::DocumentIndex() = default;
+DocumentIndex::~DocumentIndex() = default;
+
+ReadRecorder& DocumentIndex::Record(const LineIndex& lines) {
+    recorder = std::make_unique<Recorder>(*this, lines);
+    return *recorder;
 }
 
-std::vector<const IdDefinition*> DocumentIndex::Definitions(std::string_view id) const {
-    std::vector<const IdDefinition*> found;
-    const auto entry = byId.find(id);
-    if (entry == byId.end()) return found;
-    for (std::size_t index : entry->second) found.push_back(&definitions[index]);
-    return found;
+void DocumentIndex::Finish() {
+    if (recorder) recorder->Finish();
+    recorder.reset();
+}
+
+std::uint32_t DocumentIndex::KeyOf(std::string_view id) {
+    const auto [entry, added] =
+        keyNumbers.try_emplace(std::string(id), static_cast<std::uint32_t>(keys.size()));
+    if (added) keys.push_back(&entry->first);
+    return entry->second;
+}
+
+std::span<const IndexedField> DocumentIndex::FieldsAt(std::uint32_t line, std::uint32_t character,
+                                                      bool cut) const {
+    const auto stop = [&](const IndexedField& field) { return cut ? field.cutEnd : field.end; };
+    const auto begin = std::lower_bound(
+        fields.begin(), fields.end(), std::pair{line, character},
+        [&](const IndexedField& field, std::pair<std::uint32_t, std::uint32_t> place) {
+            return field.line < place.first ||
+                   (field.line == place.first && stop(field) < place.second);
+        });
+    auto end = begin;
+    while (end != fields.end() && end->line == line &&
+           (cut ? end->cutStart : end->start) <= character && character <= stop(*end)) {
+        ++end;
+    }
+    return {begin, end};
+}
+
+std::span<const std::uint32_t> DocumentIndex::Definitions(IdTable table, std::uint32_t key) const {
+    const auto found = byKey.find(DefinitionKey(table, key));
+    if (found == byKey.end()) return {};
+    return found->second;
 }

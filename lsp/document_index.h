@@ -1,42 +1,48 @@
-// What the check of a document leaves for the editor's requests: its sections and rows, every
-// field with its columns in UTF-16 code units, and the rows that define the ids of daimyo,
-// castles and generals.
+// What the check of a document leaves for the editor's requests, made from what the reader
+// recorded of each line as it read it: the outline, and the fields that define or name the ids of
+// daimyo, castles and generals, compared as the checks compare them, with their columns in UTF-16
+// code units.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "scenario/scenario_tables.h"
+#include "lsp/text_positions.h"
+#include "scenario/grammar.h"
+#include "scenario/read_recorder.h"
 
-// The tables whose rows define ids that other rows name.
-enum class IdTable : std::uint8_t { kDaimyou, kShiro, kBushou };
-
-// A field of a line that is not ignored, where a request can answer: one that names a row of
-// another table, or whose text is an id that a row defines.
+// A field of a row that defines or names an id of a table; a field of two rows (a line of two
+// open sections) is there once for each.
 struct IndexedField {
     std::uint32_t line = 0;   // from 0
-    std::uint32_t start = 0;  // the trimmed text, in UTF-16 code units
+    std::uint32_t start = 0;  // the text the reader compares, in UTF-16 code units
     std::uint32_t end = 0;
     std::uint32_t cutStart = 0;  // the field as cut, its spaces included
     std::uint32_t cutEnd = 0;
-    std::string_view id;           // trimmed, without TABs, double quotes and a final "&+"
-    std::optional<IdTable> names;  // the table whose ids the field names, as the checks read it
-    bool defines = false;          // the id field of a row that defines it
+    std::uint32_t key = 0;    // the id as the checks compare it: DocumentIndex::Key
+    std::uint32_t shown = 0;  // the id as the editor shows it, also a key
+    IdTable table = IdTable::kDaimyou;
+    FieldRole role = FieldRole::kNames;  // kDefines or kNames
+    // False on a line that could not be read, which no check compares: only completion answers
+    // there.
+    bool read = true;
 };
 
 struct IdDefinition {
     IdTable table;
-    std::string id;
-    std::string name;    // trimmed
-    std::uint32_t line;  // from 0
-    std::size_t field;   // the id field, in Fields()
-    bool repeated;       // an earlier row of its table defines the id too
+    std::uint32_t key;
+    std::uint32_t shown;  // the id as the editor shows it
+    std::string name;     // trimmed, as the editor shows it
+    std::uint32_t line;   // from 0
+    std::size_t field;    // the id field, in Fields()
+    bool repeated;        // an earlier row of its table defines the id too
 };
 
 // A range of whole lines, from 0; end is the last line and endColumn its length.
@@ -46,49 +52,61 @@ struct LineRange {
     std::uint32_t endColumn = 0;
 };
 
-struct OutlineRow {
-    std::string name;
-    LineRange range;
-};
+enum class OutlineKind : std::uint8_t { kSection, kEvent, kKey, kRow };
 
-struct OutlineSection {
-    std::string name;  // the keyword of its opener
-    LineRange range;   // from the opener to the "}" that closes it
-    std::vector<OutlineRow> rows;
+// A node of the outline: a section (a section opened again is the same one), an event with its
+// Condition, Message and Happening sections, a StartYear or BGM line, or a row of a section.
+struct OutlineNode {
+    static constexpr std::uint32_t kNoParent = UINT32_MAX;
+
+    std::string name;
+    OutlineKind kind = OutlineKind::kRow;
+    LineRange range;
+    std::uint32_t parent = kNoParent;
+    std::vector<std::uint32_t> children;  // in OutlineNodes(), in file order
 };
 
 class DocumentIndex {
 public:
-    DocumentIndex() = default;
-    // The fields' ids are views of the index's own copy of the text.
+    DocumentIndex();
+    ~DocumentIndex();
     DocumentIndex(const DocumentIndex&) = delete;
     DocumentIndex& operator=(const DocumentIndex&) = delete;
 
-    // Indexes the text, read as the scenario reader reads it, with the tables read from it (none
-    // where the text could not be read).
-    void Build(std::string_view text, const ScenarioTables* tables);
+    // Starts the index of the editor's text whose lines are lines: the recorder to pass to the
+    // tolerant reading of its bytes. lines must outlive the recorder's use, which ends with
+    // Finish.
+    ReadRecorder& Record(const LineIndex& lines);
+    void Finish();
 
-    const std::vector<OutlineSection>& Outline() const { return sections; }
+    // The top-level nodes in file order, and all nodes.
+    const std::vector<std::uint32_t>& OutlineRoots() const { return roots; }
+    const std::vector<OutlineNode>& OutlineNodes() const { return nodes; }
+    // In line order, and by column on a line.
     const std::vector<IndexedField>& Fields() const { return fields; }
-    // The kept field at a position, its trimmed text's end included; with cut, the field as cut.
-    const IndexedField* FieldAt(std::uint32_t line, std::uint32_t character, bool cut) const;
-    // The rows that define id, in file order.
-    std::vector<const IdDefinition*> Definitions(std::string_view id) const;
+    // The fields at a position, their trimmed texts' ends included; with cut, the fields as cut.
+    // The fields of one field of the line, where it is a field of several rows; empty where none.
+    std::span<const IndexedField> FieldsAt(std::uint32_t line, std::uint32_t character,
+                                           bool cut) const;
+    // The rows of table that define key, in file order (as indexes into AllDefinitions()).
+    std::span<const std::uint32_t> Definitions(IdTable table, std::uint32_t key) const;
     const std::vector<IdDefinition>& AllDefinitions() const { return definitions; }
+    // The text of a key: fields with equal keys compare equal.
+    std::string_view Key(std::uint32_t key) const { return *keys[key]; }
 
 private:
-    // A row of table on line (from 0) whose id is at field in fields.
-    void AddDefinition(IdTable table, std::string_view id, std::string_view name,
-                       std::uint32_t line, std::size_t field);
+    class Recorder;
+    friend class Recorder;
 
-    std::string text;
-    std::deque<std::string> normalised;  // the ids that lost TABs or double quotes
+    std::uint32_t KeyOf(std::string_view id);
+
+    std::unique_ptr<Recorder> recorder;
+    std::vector<OutlineNode> nodes;
+    std::vector<std::uint32_t> roots;
     std::vector<IndexedField> fields;
-    std::vector<std::size_t> lineFields;  // the first field of each line, and one past the last
-    std::vector<OutlineSection> sections;
     std::vector<IdDefinition> definitions;
-    std::map<std::string, std::vector<std::size_t>, std::less<>> byId;
+    std::unordered_map<std::string, std::uint32_t> keyNumbers;
+    std::vector<const std::string*> keys;  // of keyNumbers, by number
+    // The definitions of each table's keys: table in the low two bits, the key above.
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byKey;
 };
-
-// The protocol's name of each table in Japanese: 大名, 城, 武将.
-std::string_view IdTableName(IdTable table);

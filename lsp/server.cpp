@@ -1,6 +1,7 @@
 // Dispatch, lifecycle and documents of the language server.
 #include "lsp/server.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -53,10 +54,23 @@ std::uint32_t Coordinate(Json& position, const char* key) {
     return static_cast<std::uint32_t>(value);
 }
 
-// The protocol's symbol, completion item and markup kinds that the answers use.
-constexpr int kSymbolNamespace = 3;
-constexpr int kSymbolObject = 19;
+// The protocol's completion item kind that the answers use.
 constexpr int kCompletionReference = 18;
+
+// The protocol's symbol kind of an outline node.
+int SymbolKind(OutlineKind kind) {
+    switch (kind) {
+        case OutlineKind::kSection:
+            return 3;  // Namespace
+        case OutlineKind::kEvent:
+            return 24;  // Event
+        case OutlineKind::kKey:
+            return 20;  // Key
+        case OutlineKind::kRow:
+            break;
+    }
+    return 19;  // Object
+}
 
 Json Position(std::uint32_t line, std::uint32_t character) {
     return {{"line", line}, {"character", character}};
@@ -297,70 +311,96 @@ const DocumentIndex* Server::IndexOf(const std::string& uri) {
     return found->second.index.get();
 }
 
-const IndexedField* Server::FieldAt(Json& params, const std::string& uri,
-                                    const DocumentIndex*& index, bool cut) {
+std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& uri,
+                                              const DocumentIndex*& index, bool cut) {
     Json& position = Member(params, "position");
     const std::uint32_t line = Coordinate(position, "line");
     const std::uint32_t character = Coordinate(position, "character");
     index = IndexOf(uri);
-    return index == nullptr ? nullptr : index->FieldAt(line, character, cut);
+    if (index == nullptr) return {};
+    std::span<const IndexedField> found = index->FieldsAt(line, character, cut);
+    // A line that could not be read is compared by no check: only completion answers there.
+    if (!cut && !found.empty() && !found.front().read) return {};
+    return found;
 }
 
 void Server::DocumentSymbol(Json& params, const Json& id) {
     const DocumentIndex* index = IndexOf(DocumentUri(params));
     if (index == nullptr) return Answer(id, nullptr);
-    Json symbols = Json::array();
-    for (const OutlineSection& section : index->Outline()) {
-        Json symbol = Symbol(section.name, kSymbolNamespace, section.range);
-        Json children = Json::array();
-        for (const OutlineRow& row : section.rows) {
-            children.push_back(Symbol(row.name, kSymbolObject, row.range));
+    const std::vector<OutlineNode>& nodes = index->OutlineNodes();
+    // The nodes' children are made before the nodes that hold them, deepest first.
+    std::vector<Json> made(nodes.size());
+    for (std::size_t number = nodes.size(); number-- > 0;) {
+        const OutlineNode& node = nodes[number];
+        Json symbol = Symbol(node.name, SymbolKind(node.kind), node.range);
+        if (node.kind != OutlineKind::kRow && node.kind != OutlineKind::kKey) {
+            Json children = Json::array();
+            for (std::uint32_t child : node.children) children.push_back(std::move(made[child]));
+            symbol["children"] = std::move(children);
         }
-        symbol["children"] = std::move(children);
-        symbols.push_back(std::move(symbol));
+        made[number] = std::move(symbol);
     }
+    Json symbols = Json::array();
+    for (std::uint32_t root : index->OutlineRoots()) symbols.push_back(std::move(made[root]));
     Answer(id, std::move(symbols));
 }
 
 void Server::Definition(Json& params, const Json& id) {
     const std::string uri = DocumentUri(params);
     const DocumentIndex* index = nullptr;
-    const IndexedField* field = FieldAt(params, uri, index, false);
-    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
-    Json locations = Json::array();
-    for (const IdDefinition* definition : index->Definitions(field->id)) {
-        locations.push_back({{"uri", uri}, {"range", RangeOf(index->Fields()[definition->field])}});
+    const std::span<const IndexedField> found = FieldsAt(params, uri, index, false);
+    std::vector<std::uint32_t> rows;
+    for (const IndexedField& field : found) {
+        const auto same = index->Definitions(field.table, field.key);
+        rows.insert(rows.end(), same.begin(), same.end());
     }
-    Answer(id, locations.empty() ? Json() : std::move(locations));
+    if (rows.empty()) return Answer(id, nullptr);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    Json locations = Json::array();
+    for (std::uint32_t row : rows) {
+        const IdDefinition& definition = index->AllDefinitions()[row];
+        locations.push_back({{"uri", uri}, {"range", RangeOf(index->Fields()[definition.field])}});
+    }
+    Answer(id, std::move(locations));
 }
 
 void Server::Hover(Json& params, const Json& id) {
     const std::string uri = DocumentUri(params);
     const DocumentIndex* index = nullptr;
-    const IndexedField* field = FieldAt(params, uri, index, false);
-    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
+    const std::span<const IndexedField> found = FieldsAt(params, uri, index, false);
+    if (found.empty()) return Answer(id, nullptr);
+    std::vector<std::uint32_t> rows;
+    std::string missing;
+    for (const IndexedField& field : found) {
+        const auto same = index->Definitions(field.table, field.key);
+        rows.insert(rows.end(), same.begin(), same.end());
+        // An id that no row of the table it names defines: a slip of the keyboard, most likely.
+        if (same.empty() && missing.empty()) {
+            missing = Markdown(index->Key(field.shown)) + " を定義する" +
+                      std::string(IdTableName(field.table)) + "の行はありません。";
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::string text;
-    for (const IdDefinition* definition : index->Definitions(field->id)) {
+    for (std::uint32_t row : rows) {
+        const IdDefinition& definition = index->AllDefinitions()[row];
         if (!text.empty()) text += "\n\n";
-        text += "**" + std::string(IdTableName(definition->table)) + "** " +
-                Markdown(definition->id) + " " + Markdown(definition->name) + "（" +
-                std::to_string(definition->line + 1) + "行目）";
+        text += "**" + std::string(IdTableName(definition.table)) + "** " +
+                Markdown(index->Key(definition.shown)) + " " + Markdown(definition.name) + "（" +
+                std::to_string(definition.line + 1) + "行目）";
     }
-    if (text.empty()) {
-        // Only where a row of another table is named: a number or a name is no id.
-        if (!field->names) return Answer(id, nullptr);
-        text = Markdown(field->id) + " を定義する" + std::string(IdTableName(*field->names)) +
-               "の行はありません。";
-    }
-    Answer(id, {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeOf(*field)}});
+    if (text.empty()) text = missing;
+    Answer(id, {{"contents", {{"kind", "markdown"}, {"value", text}}},
+                {"range", RangeOf(found.front())}});
 }
 
 void Server::References(Json& params, const Json& id) {
     const std::string uri = DocumentUri(params);
     const DocumentIndex* index = nullptr;
-    const IndexedField* field = FieldAt(params, uri, index, false);
-    if (field == nullptr || field->id.empty()) return Answer(id, nullptr);
-    if (!field->names && index->Definitions(field->id).empty()) return Answer(id, nullptr);
+    const std::span<const IndexedField> found = FieldsAt(params, uri, index, false);
+    if (found.empty()) return Answer(id, nullptr);
     bool declaration = false;
     if (params.contains("context") && params["context"].is_object() &&
         params["context"].contains("includeDeclaration")) {
@@ -368,8 +408,18 @@ void Server::References(Json& params, const Json& id) {
                       params["context"]["includeDeclaration"].get<bool>();
     }
     Json locations = Json::array();
+    const IndexedField* last = nullptr;
     for (const IndexedField& candidate : index->Fields()) {
-        if (candidate.id != field->id || (candidate.defines && !declaration)) continue;
+        if (!candidate.read || (candidate.role == FieldRole::kDefines && !declaration)) continue;
+        const bool same = std::any_of(found.begin(), found.end(), [&](const IndexedField& field) {
+            return field.table == candidate.table && field.key == candidate.key;
+        });
+        // A field of two rows is one place.
+        if (!same || (last != nullptr && last->line == candidate.line &&
+                      last->start == candidate.start)) {
+            continue;
+        }
+        last = &candidate;
         locations.push_back({{"uri", uri}, {"range", RangeOf(candidate)}});
     }
     Answer(id, std::move(locations));
@@ -378,15 +428,18 @@ void Server::References(Json& params, const Json& id) {
 void Server::Completion(Json& params, const Json& id) {
     const std::string uri = DocumentUri(params);
     const DocumentIndex* index = nullptr;
-    const IndexedField* field = FieldAt(params, uri, index, true);
-    if (field == nullptr || !field->names) return Answer(id, nullptr);
-    std::string& answer = checked[uri].completions[*field->names];
+    const std::span<const IndexedField> found = FieldsAt(params, uri, index, true);
+    const auto names = std::find_if(found.begin(), found.end(), [](const IndexedField& field) {
+        return field.role == FieldRole::kNames;
+    });
+    if (names == found.end()) return Answer(id, nullptr);
+    std::string& answer = checked[uri].completions[names->table];
     if (answer.empty()) {
         Json items = Json::array();
         for (const IdDefinition& definition : index->AllDefinitions()) {
             // An id defined twice is offered once.
-            if (definition.table != *field->names || definition.repeated) continue;
-            items.push_back({{"label", definition.id},
+            if (definition.table != names->table || definition.repeated) continue;
+            items.push_back({{"label", index->Key(definition.shown)},
                              {"kind", kCompletionReference},
                              {"detail", definition.name},
                              {"labelDetails", {{"detail", " " + definition.name}}}});

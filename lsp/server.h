@@ -74,9 +74,9 @@ private:
     // The index of the document uri, checked with its newest text; null when it is
     // not open.
     const DocumentIndex* IndexOf(const std::string& uri);
-    // The field at params' position in the document uri, or null; index is set to its index.
-    const IndexedField* FieldAt(Json& params, const std::string& uri, const DocumentIndex*& index,
-                                bool cut);
+    // The fields at params' position in the document uri; index is set to its index.
+    std::span<const IndexedField> FieldsAt(Json& params, const std::string& uri,
+                                           const DocumentIndex*& index, bool cut);
     void Publish(const std::string& uri, const Document* document,
                  const std::vector<Diagnostic>& diagnostics);
     void NotOpen(const std::string& uri);

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scenario/grammar.h"
+#include "scenario/text.h"
+
 namespace {
 
 // The first c in [begin, end), or end.
@@ -24,6 +27,41 @@ std::uint32_t Utf16Length(std::string_view utf8) {
         if (byte >= 0xF0 && byte <= 0xF4) ++length;
     }
     return length;
+}
+
+std::uint32_t NormalisedColumns::Column(std::size_t offset, bool afterDeleted) {
+    while (at < editor.size() && (read < offset || (afterDeleted && IsDeletedCharacter(editor[at])))) {
+        if (IsDeletedCharacter(editor[at])) {
+            ++at;
+            ++column;
+            continue;
+        }
+        const std::size_t length = std::max<std::size_t>(1, Utf8CharacterLength(editor.substr(at)));
+        column += length == 4 ? 2 : 1;
+        at += length;
+        // The reader's text has one character for it, of the length its first byte says.
+        if (read < normalised.size()) {
+            const auto lead = static_cast<unsigned char>(normalised[read]);
+            read += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        }
+    }
+    return column;
+}
+
+std::string_view Utf16Slice(std::string_view line, std::uint32_t start, std::uint32_t end) {
+    std::size_t at = 0;
+    std::uint32_t column = 0;
+    const auto advance = [&](std::uint32_t to) {
+        while (at < line.size() && column < to) {
+            const std::size_t length =
+                std::max<std::size_t>(1, Utf8CharacterLength(line.substr(at)));
+            column += length == 4 ? 2 : 1;
+            at += length;
+        }
+        return at;
+    };
+    const std::size_t from = advance(start);
+    return line.substr(from, advance(end) - from);
 }
 
 LineIndex::LineIndex(std::string_view text) : text(text) {

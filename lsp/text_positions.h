@@ -10,6 +10,30 @@
 // The UTF-16 code units of UTF-8 text: two for a character of four bytes, one for any other.
 std::uint32_t Utf16Length(std::string_view utf8);
 
+// The UTF-16 columns in an editor's line of byte offsets in the text the reader made of it: the
+// line normalised, every deleted character gone and every other one a character of it (a
+// character that Shift_JIS lacks read as "?"), ":" as ",". Offsets are asked in increasing order.
+class NormalisedColumns {
+public:
+    NormalisedColumns(std::string_view editorLine, std::string_view normalised)
+        : editor(editorLine), normalised(normalised) {}
+    // The column of the character at offset; with afterDeleted, of the first character that is
+    // not deleted from there on (where a field's text starts, or its separator stands).
+    std::uint32_t Column(std::size_t offset, bool afterDeleted);
+    // The byte in the editor's line where the last Column stopped.
+    std::size_t EditorOffset() const { return at; }
+
+private:
+    std::string_view editor;
+    std::string_view normalised;
+    std::size_t at = 0;   // in editor
+    std::size_t read = 0; // in normalised
+    std::uint32_t column = 0;
+};
+
+// The text of an editor's line between two UTF-16 columns.
+std::string_view Utf16Slice(std::string_view line, std::uint32_t start, std::uint32_t end);
+
 class LineIndex {
 public:
     // The text is kept by reference and must outlive the index.

@@ -12,6 +12,7 @@
 
 #include "scenario/byte_scan.h"
 #include "scenario/cp932.h"
+#include "scenario/grammar.h"
 #include "scenario/line_fields.h"
 #include "scenario/line_pass.h"
 #include "scenario/line_reader.h"
@@ -122,15 +123,16 @@ std::optional<std::size_t> LineDecoder::NormaliseLine(std::string_view line, cha
     std::size_t kept = 0;
     const auto put = [&](char c) {
         if (kAsciiOnly && static_cast<unsigned char>(c) >= 0x80) return false;
-        if (c != '\t' && c != '"') out[kept++] = c == ':' ? ',' : c;
+        if (!IsDeletedCharacter(c)) out[kept++] = c == kAlsoSeparator ? kFieldSeparator : c;
         return true;
     };
     // Most lines are indented with TABs, which would send the first word down the byte loop.
     std::size_t i = 0;
-    while (i < line.size() && in[i] == '\t') ++i;
+    while (i < line.size() && in[i] == kTab) ++i;
     for (; i + 8 <= line.size(); i += 8) {
         const std::uint64_t word = Load(in + i);
-        if (((word & stopBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, ':')) == 0) {
+        if (((word & stopBits) | Equal(word, kTab) | Equal(word, kDoubleQuote) |
+              Equal(word, kAlsoSeparator)) == 0) {
             // In place, through a local, as the two words may overlap, and only once a byte
             // has been deleted before.
             if (kAsciiOnly || kept != i) {

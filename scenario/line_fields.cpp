@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "scenario/byte_scan.h"
+#include "scenario/grammar.h"
 
 void LineFields::Assign(std::string_view lineText) {
     using namespace byte_scan;
@@ -24,13 +25,13 @@ void LineFields::Assign(std::string_view lineText) {
     // The commas of each word of eight bytes are taken from a mask, lowest first.
     std::size_t at = 0;
     for (; at + 8 <= size; at += 8) {
-        for (std::uint64_t commas = Equal(Load(data + at), ','); commas != 0;
+        for (std::uint64_t commas = Equal(Load(data + at), kFieldSeparator); commas != 0;
              commas &= commas - 1) {
             cut(at + FirstMarked(commas));
         }
     }
     for (; at < size; ++at) {
-        if (data[at] == ',') cut(at);
+        if (data[at] == kFieldSeparator) cut(at);
     }
     last = std::string_view(data + start, size - start);
     if (fields < kIndexedFields) indexed[fields] = last;

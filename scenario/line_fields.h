@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "scenario/grammar.h"
+
 // The fields of a line: the text cut at every "," into fields 0 to n-1, kept exactly as cut
 // (views into the text). The first kIndexedFields fields and the last are kept at hand and the
 // others found by a walk, so a line of millions of fields costs no memory per field.
@@ -37,7 +39,7 @@ public:
         std::size_t index = 0;
         std::size_t start = 0;
         while (true) {
-            std::size_t comma = text.find(',', start);
+            std::size_t comma = text.find(kFieldSeparator, start);
             if (index >= first) visit(text.substr(start, comma - start));
             if (comma == std::string_view::npos) return;
             start = comma + 1;

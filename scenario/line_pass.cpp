@@ -9,12 +9,16 @@
 #include "scenario/byte_scan.h"
 #include "scenario/cp932_table.h"
 #include "scenario/cp932_utf8.h"
+#include "scenario/grammar.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
+
+// What takes a colon to a comma.
+constexpr char kColonToComma = kAlsoSeparator - kFieldSeparator;
 
 // In a block's masks a byte is marked by its bit (SSE2) or by the high bit of its byte (a word).
 // Hard bytes are those the pass cannot copy: 0x80 and above, TAB, '"' and the line ends CR
@@ -29,10 +33,10 @@ struct WideBlock {
 
     explicit WideBlock(const char* p)
         : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-          colons(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) {}
+          colons(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kAlsoSeparator))) {}
     Mask Hard() const {
-        const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
-        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kTab));
+        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kDoubleQuote));
         const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
         const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
         const __m128i ends = _mm_or_si128(crs, lfs);
@@ -40,12 +44,12 @@ struct WideBlock {
             _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(bytes, ends), _mm_or_si128(tabs, quotes))));
     }
     Mask Separators() const {
-        const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+        const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kFieldSeparator));
         return static_cast<Mask>(_mm_movemask_epi8(_mm_or_si128(commas, colons)));
     }
-    // Writes the block with its colons turned into commas (0x3A - 0x0E).
+    // Writes the block with its colons turned into commas.
     void Store(char* out) const {
-        const __m128i normalised = _mm_sub_epi8(bytes, _mm_and_si128(colons, _mm_set1_epi8(0x0E)));
+        const __m128i normalised = _mm_sub_epi8(bytes, _mm_and_si128(colons, _mm_set1_epi8(kColonToComma)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), normalised);
     }
     static std::size_t Position(Mask mask) {
@@ -65,15 +69,15 @@ struct WordBlock {
     std::uint64_t colons;
 
     explicit WordBlock(const char* p)
-        : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, ':')) {}
+        : word(byte_scan::Load(p)), colons(byte_scan::Equal(word, kAlsoSeparator)) {}
     Mask Hard() const {
         using namespace byte_scan;
-        return (word & kHighBits) | Equal(word, '\t') | Equal(word, '"') | Equal(word, '\r') |
-               Equal(word, '\n');
+        return (word & kHighBits) | Equal(word, kTab) | Equal(word, kDoubleQuote) |
+               Equal(word, '\r') | Equal(word, '\n');
     }
-    Mask Separators() const { return byte_scan::Equal(word, ',') | colons; }
+    Mask Separators() const { return byte_scan::Equal(word, kFieldSeparator) | colons; }
     void Store(char* out) const {
-        std::uint64_t normalised = word - (colons >> 7) * 0x0E;
+        std::uint64_t normalised = word - (colons >> 7) * static_cast<std::uint64_t>(kColonToComma);
         if constexpr (std::endian::native == std::endian::big) {
             normalised = __builtin_bswap64(normalised);
         }
@@ -98,7 +102,7 @@ LinePass OnePass(std::string_view rest, char* const out, std::size_t& length, Li
     std::size_t put = 0;
     std::size_t i = 0;
     // Most lines are indented with TABs.
-    while (i < size && in[i] == '\t') ++i;
+    while (i < size && in[i] == kTab) ++i;
     while (i < size) {
         const Block block(in + i);
         Mask hard = block.Hard();

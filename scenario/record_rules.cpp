@@ -2,25 +2,30 @@
 #include "scenario/record_rules.h"
 
 #include "scenario/check_error.h"
+#include "scenario/grammar.h"
 #include "scenario/numbers.h"
 #include "scenario/text.h"
 
 namespace {
 
+using namespace scenario_section;
+
 // What a line is called in failure messages, and how many fields its rule reads.
 struct LineKind {
-    const char* name;
+    std::string_view name;
     std::size_t fieldsNeeded;
 };
 
-constexpr LineKind kDaimyouLine{"大名（Daimyou）", 2};
-constexpr LineKind kShiroLine{"城（Shiro）", 20};
-constexpr LineKind kShiroConnectLine{"経路（ShiroConnect）", 3};
-constexpr LineKind kTradingPartnerLine{"交易相手（TradingPartner）", 2};
-constexpr LineKind kBushouLine{"武将（Bushou）", 16};
-constexpr LineKind kConditionLine{"条件（Condition）", 7};
-constexpr LineKind kHappeningLine{"ハプニング（Happening）", 9};
-constexpr LineKind kTitleLine{"タイトル（Title）", 2};
+constexpr LineKind KindOf(const SectionRule& rule) { return {rule.lineName, FieldsNeeded(rule)}; }
+
+constexpr LineKind kDaimyouLine = KindOf(RuleOf(kDaimyou));
+constexpr LineKind kShiroLine = KindOf(RuleOf(kShiro));
+constexpr LineKind kShiroConnectLine = KindOf(RuleOf(kShiroConnect));
+constexpr LineKind kTradingPartnerLine = KindOf(RuleOf(kTradingPartner));
+constexpr LineKind kBushouLine = KindOf(RuleOf(kBushou));
+constexpr LineKind kConditionLine = KindOf(RuleOf(kCondition));
+constexpr LineKind kHappeningLine = KindOf(RuleOf(kHappening));
+constexpr LineKind kTitleLine = KindOf(kTitleRule);
 
 [[noreturn]] void FailOnFields(const RecordLine& line, const LineKind& kind) {
     FailAtLine(line.number, std::string(kind.name) + "の行にはフィールドが" +
@@ -59,7 +64,7 @@ std::string_view Untrimmed(ScenarioTables& tables, const RecordLine& line, std::
     return tables.Keep(line.fields[index]);
 }
 
-bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == "YES"; }
+bool YesFlag(const RecordLine& line, std::size_t index) { return line.fields[index] == kYes; }
 
 // Every event row starts from its event's name and title; the rest is the section's own. Its
 // views are into the line: the event table keeps copies.
@@ -87,45 +92,53 @@ void FailOnRoom(const ReadLimits& limits, std::uint64_t lineNumber, std::string_
 void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kDaimyouLine);
     CheckRoomFor(tables.daimyouTable.size(), limits, line.number, "大名（Daimyou）の行");
-    tables.daimyouTable.push_back(
-        {Trimmed(tables, line, 0), Untrimmed(tables, line, 1), line.number});
+    tables.daimyouTable.push_back({Trimmed(tables, line, daimyou_field::kDaimyouId),
+                                   Untrimmed(tables, line, daimyou_field::kDaimyouName),
+                                   line.number});
 }
 
-void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
-    std::string_view keyword = Trim(line.fields[1]);
-    if (keyword == "FUSEN") {
+bool AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
+    using namespace doumei_field;
+    std::string_view keyword = Trim(line.fields[kRelation]);
+    if (keyword == kFusenKeyword) {
         // Both ids of the line are room for two entries.
         CheckRoomFor(tables.fusenMembers.size() + 1, limits, line.number,
                      "不戦同盟（FUSEN）の大名");
-        tables.fusenMembers.push_back(Trimmed(tables, line, 0));
-        tables.fusenMembers.push_back(Trimmed(tables, line, 2));
-    } else if (keyword == "JUUZOKU" || keyword == "SHINJUU") {
+        tables.fusenMembers.push_back(Trimmed(tables, line, kFirstDaimyou));
+        tables.fusenMembers.push_back(Trimmed(tables, line, kSecondDaimyou));
+        return true;
+    }
+    if (keyword == kJuuzokuKeyword || keyword == kShinjuuKeyword) {
         CheckRoomFor(tables.subordinationTies.size(), limits, line.number,
                      "従属・臣従（JUUZOKU・SHINJUU）の行");
-        tables.subordinationTies.push_back({Trimmed(tables, line, 0), Trimmed(tables, line, 2)});
+        tables.subordinationTies.push_back(
+            {Trimmed(tables, line, kFirstDaimyou), Trimmed(tables, line, kSecondDaimyou)});
+        return true;
     }
+    return false;
 }
 
 void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kShiroLine);
     CheckRoomFor(tables.shiroTable.size(), limits, line.number, "城（Shiro）の行");
     // Its views are into the line: the castle table keeps copies.
+    using namespace shiro_field;
     ShiroRow row;
-    row.shiroId = Trim(line.fields[0]);
-    row.shiroName = line.fields[1];
-    row.maxScale = Number(line, 3, kShiroLine);
-    row.initialScale = Number(line, 4, kShiroLine);
-    row.maxKokudaka = Number(line, 7, kShiroLine);
-    row.initialKokudaka = Number(line, 8, kShiroLine);
-    row.maxEconomy = Number(line, 9, kShiroLine);
-    row.initialEconomy = Number(line, 10, kShiroLine);
-    row.maxMine = Number(line, 11, kShiroLine);
-    row.initialMine = Number(line, 12, kShiroLine);
-    row.isTradePort = YesFlag(line, 13);
-    row.tradeShips = Number(line, 14, kShiroLine);
-    row.warships = Number(line, 15, kShiroLine);
-    row.isSeaBase = YesFlag(line, 16);
-    row.ownerDaimyou = Trim(line.fields[19]);
+    row.shiroId = Trim(line.fields[kShiroId]);
+    row.shiroName = line.fields[kShiroName];
+    row.maxScale = Number(line, kMaxScale, kShiroLine);
+    row.initialScale = Number(line, kInitialScale, kShiroLine);
+    row.maxKokudaka = Number(line, kMaxKokudaka, kShiroLine);
+    row.initialKokudaka = Number(line, kInitialKokudaka, kShiroLine);
+    row.maxEconomy = Number(line, kMaxEconomy, kShiroLine);
+    row.initialEconomy = Number(line, kInitialEconomy, kShiroLine);
+    row.maxMine = Number(line, kMaxMine, kShiroLine);
+    row.initialMine = Number(line, kInitialMine, kShiroLine);
+    row.isTradePort = YesFlag(line, kIsTradePort);
+    row.tradeShips = Number(line, kTradeShips, kShiroLine);
+    row.warships = Number(line, kWarships, kShiroLine);
+    row.isSeaBase = YesFlag(line, kIsSeaBase);
+    row.ownerDaimyou = Trim(line.fields[kOwnerDaimyou]);
     row.line = line.number;
     tables.shiroTable.push_back(row);
 }
@@ -134,23 +147,25 @@ void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const Re
     RequireFields(line, kShiroConnectLine);
     CheckRoomFor(tables.shiroConnectTable.size(), limits, line.number, "経路（ShiroConnect）の行");
     // Its views are into the line: the route table keeps copies.
+    using namespace route_field;
     tables.shiroConnectTable.push_back(
-        {Field(line, 0), Field(line, 1), Field(line, 2), line.number});
+        {Field(line, kShiroA), Field(line, kShiroB), Field(line, kRouteKind), line.number});
 }
 
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits) {
     RequireFields(line, kBushouLine);
     CheckRoomFor(tables.bushouTable.size(), limits, line.number, "武将（Bushou）の行");
     // Its views are into the line: the general table keeps copies.
+    using namespace bushou_field;
     BushouRow row;
-    row.bushouId = Trim(line.fields[0]);
-    row.bushouName = line.fields[1];
-    row.ashigaru = Number(line, 10, kBushouLine);
-    row.guns = Number(line, 11, kBushouLine);
-    row.birthYear = Number(line, 12, kBushouLine);
-    row.deathYear = Number(line, 13, kBushouLine);
-    row.deathYearType = Trim(line.fields[14]);
-    row.ageCheckExempt = Number(line, 15, kBushouLine);
+    row.bushouId = Trim(line.fields[kBushouId]);
+    row.bushouName = line.fields[kBushouName];
+    row.ashigaru = Number(line, kAshigaru, kBushouLine);
+    row.guns = Number(line, kGuns, kBushouLine);
+    row.birthYear = Number(line, kBirthYear, kBushouLine);
+    row.deathYear = Number(line, kDeathYear, kBushouLine);
+    row.deathYearType = Trim(line.fields[kDeathYearType]);
+    row.ageCheckExempt = Number(line, kAgeCheckExempt, kBushouLine);
     row.line = line.number;
     tables.bushouTable.push_back(row);
 }
@@ -160,49 +175,47 @@ void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line,
     RequireFields(line, kTradingPartnerLine);
     CheckRoomFor(tables.tradingPartnerTable.size(), limits, line.number,
                  "交易相手（TradingPartner）の行");
-    tables.tradingPartnerTable.push_back({Trimmed(tables, line, 0), Untrimmed(tables, line, 1)});
+    tables.tradingPartnerTable.push_back({Trimmed(tables, line, partner_field::kPartnerId),
+                                          Untrimmed(tables, line, partner_field::kPartnerName)});
 }
 
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
                            const ReadLimits& limits) {
-    line.fields.ForEachFrom(1, [&](std::string_view field) {
+    std::string scratch;
+    line.fields.ForEachFrom(port_field::kFirstShiro, [&](std::string_view field) {
         CheckRoomFor(tables.tradingPortList.size(), limits, line.number,
                      "貿易港（TradingPort）の項目");
-        if (field.find("&+") == std::string_view::npos) {
-            tables.tradingPortList.push_back(Trim(field));
-        } else {
-            tables.tradingPortList.push_back(Trim(RemoveAll(field, "&+")));
-        }
+        tables.tradingPortList.push_back(FieldText(FieldReading::kWithoutMarks, field, scratch));
     });
 }
 
 void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
                     std::string_view previousLastField) {
     RequireFields(line, kTitleLine);
-    event.name = Trim(RemoveAll(previousLastField, "{"));
-    event.title = Trim(line.fields[1]);
+    event.name = Trim(RemoveAll(previousLastField, kEventNameMark));
+    event.title = Trim(line.fields[title_field::kTitle]);
 }
 
 void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                      const ReadLimits& limits) {
     RequireFields(line, kConditionLine);
     EventRow row = NewEventRow(tables, event, line, limits);
-    row.kind = Field(line, 0);
-    row.param1 = Field(line, 1);
-    row.param2 = Field(line, 2);
-    row.param3 = Field(line, 3);
-    // A condition's field 4 stands where a happening's field 5 does.
-    row.param5 = Field(line, 4);
-    row.variable = Field(line, 5);
-    row.expression = Field(line, 6);
+    using namespace condition_field;
+    row.kind = Field(line, kKind);
+    row.param1 = Field(line, kParam1);
+    row.param2 = Field(line, kParam2);
+    row.param3 = Field(line, kParam3);
+    row.param5 = Field(line, kParam5);
+    row.variable = Field(line, kVariable);
+    row.expression = Field(line, kExpression);
     tables.eventTable.push_back(row);
 }
 
 void AddMessageRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,
                    const ReadLimits& limits) {
     EventRow row = NewEventRow(tables, event, line, limits);
-    row.kind = "MESSAGE";
-    row.messageText = Field(line, 0);
+    row.kind = kMessageKind;
+    row.messageText = Field(line, message_field::kMessageText);
     tables.eventTable.push_back(row);
 }
 
@@ -210,14 +223,15 @@ void AddHappeningRow(ScenarioTables& tables, const CurrentEvent& event, const Re
                      const ReadLimits& limits) {
     RequireFields(line, kHappeningLine);
     EventRow row = NewEventRow(tables, event, line, limits);
-    row.kind = Field(line, 0);
-    row.param1 = Field(line, 1);
-    row.param2 = Field(line, 2);
-    row.param3 = Field(line, 3);
-    row.param4 = Field(line, 4);
-    row.param5 = Field(line, 5);
-    row.param6 = Field(line, 6);
-    row.variable = Field(line, 7);
-    row.expression = Field(line, 8);
+    using namespace happening_field;
+    row.kind = Field(line, kKind);
+    row.param1 = Field(line, kParam1);
+    row.param2 = Field(line, kParam2);
+    row.param3 = Field(line, kParam3);
+    row.param4 = Field(line, kParam4);
+    row.param5 = Field(line, kParam5);
+    row.param6 = Field(line, kParam6);
+    row.variable = Field(line, kVariable);
+    row.expression = Field(line, kExpression);
     tables.eventTable.push_back(row);
 }

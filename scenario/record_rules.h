@@ -28,8 +28,8 @@ struct CurrentEvent {
 // Each rule appends to tables and throws CheckError when the line lacks a field it reads, when a
 // number does not fit in 32 bits, or when a count would pass limits.maxCount.
 void AddDaimyouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
-// For a Doumei line of exactly three fields.
-void AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
+// For a Doumei line of exactly three fields; false where its keyword makes no row.
+bool AddRelation(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddShiroRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddShiroConnectRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
 void AddBushouRow(ScenarioTables& tables, const RecordLine& line, const ReadLimits& limits);
@@ -37,8 +37,8 @@ void AddTradingPartnerRow(ScenarioTables& tables, const RecordLine& line, const 
 void AddTradingPortEntries(ScenarioTables& tables, const RecordLine& line,
                            const ReadLimits& limits);
 
-// For a line whose field 0 is exactly "Title": the event's name is the previous line's last
-// field without any "{", its title field 1.
+// For a line whose field 0 is exactly kTitleKey: the event's name is the previous line's last
+// field without any kEventNameMark, its title field 1.
 void ApplyTitleRule(CurrentEvent& event, const RecordLine& line,
                     std::string_view previousLastField);
 void AddConditionRow(ScenarioTables& tables, const CurrentEvent& event, const RecordLine& line,

@@ -29,15 +29,14 @@ std::string StrictNumberFailure(StrictNumberStatus status, std::string_view fiel
     return "StartYear の値「" + Excerpt(field) + "」" + std::string(kBeyond32Bits);
 }
 
-// Whether text, trimmed, ends in the continuation mark "&+": read from its end, without a call.
+// Whether text, trimmed, ends in the continuation mark: read from its end, without a call.
 bool EndsInContinuationMark(std::string_view text) {
+    static_assert(kContinuationMark.size() == 2);
     std::size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;
-    return end >= 2 && text[end - 1] == '+' && text[end - 2] == '&';
+    return end >= 2 && text[end - 1] == kContinuationMark[1] &&
+           text[end - 2] == kContinuationMark[0];
 }
-
-constexpr std::string_view kStartYearKey = "StartYear";
-constexpr std::string_view kBgmKey = "BGM";
 
 // The shortest header key or opener: a shorter field 0 is none of them.
 constexpr std::size_t kShortestKey = [] {
@@ -97,6 +96,9 @@ public:
         tables.bushouTable = BushouTable(tables.texts);
     }
 
+    // Tells recorder of every line it reads; the tolerant reader's only.
+    void RecordTo(ReadRecorder* lineRecorder) { recorder = lineRecorder; }
+
     ScenarioTables Read(ByteSource& source) {
         LineReader reader(source, LineReader::kDefaultChunkSize, limits.maxLineBytes);
         LineDecoder decoder(*tables.texts);
@@ -118,13 +120,14 @@ private:
         const std::string_view line = decoder.Decode(rest, reader, fields);
         // Blank lines and comments change nothing, not even previousLastField. Only the leading
         // spaces of the line matter to the test, which is a few byte compares, not a call.
+        static_assert(kCommentMark.size() == 2);
         std::size_t first = 0;
         while (first < line.size() && line[first] == ' ') ++first;
-        if (first == line.size() ||
-            (line.size() - first >= 2 && line[first] == '/' && line[first + 1] == '/')) {
+        if (first == line.size() || (line.size() - first >= 2 && line[first] == kCommentMark[0] &&
+                                     line[first + 1] == kCommentMark[1])) {
             return;
         }
-        ReadLine(reader.LineNumber());
+        ReadLine(reader.LineNumber(), line);
         // The line's last field is looked at with the next line.
         decoder.Keep();
     }
@@ -141,6 +144,7 @@ private:
         std::size_t* size = sizes.data();
         ForEachTable(tables, [&](const auto& table) { *size++ = table.size(); });
         eventBefore.reset();
+        recording = false;
         try {
             // A line can fail as soon as it starts: its first piece can pass the line limit.
             std::string_view rest;
@@ -152,6 +156,15 @@ private:
             ForEachTable(tables, [&](auto& table) { DropFrom(table, *size++); });
             if (eventBefore) event = std::move(*eventBefore);
             failures.push_back({*error.LineNumber(), error.what()});
+            if (recording) {
+                // The line as it stood before its rules: what they would have read.
+                record.failed = true;
+                record.rows = 0;
+                record.opens = kSectionCount;
+                record.key = LineKey::kNone;
+                record.title = nullptr;
+                recorder->Line(record);
+            }
             // Bytes that are not CP932, or the line limit, stop a long line before its end.
             reader.SkipRestOfLine();
         }
@@ -159,31 +172,88 @@ private:
     }
 
     // A line that is not ignored, decoded, normalised and cut into fields.
-    void ReadLine(std::uint64_t number) {
-        RecordLine record{number, fields};
-        if (fields[0] == "}") open.fill(false);
+    void ReadLine(std::uint64_t number, std::string_view text) {
+        RecordLine line{number, fields};
+        const bool closes = fields[0] == kCloser;
+        if (closes) open.fill(false);
         bool continuation = !open[kTradingPort] && EndsInContinuationMark(previousLastField);
-        if (!continuation) ApplyRecordRules(record);
-        ApplyHeaderKeys(record);
+        if constexpr (kTolerant) {
+            if (recorder != nullptr) StartRecord(line, text, closes, continuation);
+        }
+        if (!continuation) ApplyRecordRules(line);
+        ApplyHeaderKeys(line);
         previousLastField = fields.back();
+        if constexpr (kTolerant) {
+            if (recording) recorder->Line(record);
+        }
+    }
+
+    // The record of the line, as it stands before its rules.
+    void StartRecord(const RecordLine& line, std::string_view text, bool closes,
+                     bool continuation) {
+        record = RecordedLine{};
+        record.number = line.number;
+        record.text = text;
+        record.fields = &fields;
+        for (std::size_t section = 0; section < kSectionCount; ++section) {
+            if (open[section]) record.open |= RecordedLine::Bit(Section(section));
+        }
+        record.closes = closes;
+        record.continuation = continuation;
+        recording = true;
+    }
+
+    // The rule of section took rows from the line.
+    void Took(Section section) {
+        if constexpr (kTolerant) record.rows |= RecordedLine::Bit(section);
     }
 
     void ApplyRecordRules(const RecordLine& line) {
-        if (open[kDaimyou]) AddDaimyouRow(tables, line, limits);
-        if (open[kDoumei] && line.fields.size() == 3) AddRelation(tables, line, limits);
-        if (open[kShiro]) AddShiroRow(tables, line, limits);
-        if (open[kShiroConnect]) AddShiroConnectRow(tables, line, limits);
-        if (open[kBushou]) AddBushouRow(tables, line, limits);
-        if (open[kTradingPartner]) AddTradingPartnerRow(tables, line, limits);
-        if (open[kTradingPort]) AddTradingPortEntries(tables, line, limits);
-        if (line.fields[0] == "Title") {
+        if (open[kDaimyou]) {
+            AddDaimyouRow(tables, line, limits);
+            Took(kDaimyou);
+        }
+        if (open[kDoumei] && line.fields.size() == RuleOf(kDoumei).exactFields) {
+            if (AddRelation(tables, line, limits)) Took(kDoumei);
+        }
+        if (open[kShiro]) {
+            AddShiroRow(tables, line, limits);
+            Took(kShiro);
+        }
+        if (open[kShiroConnect]) {
+            AddShiroConnectRow(tables, line, limits);
+            Took(kShiroConnect);
+        }
+        if (open[kBushou]) {
+            AddBushouRow(tables, line, limits);
+            Took(kBushou);
+        }
+        if (open[kTradingPartner]) {
+            AddTradingPartnerRow(tables, line, limits);
+            Took(kTradingPartner);
+        }
+        if (open[kTradingPort]) {
+            AddTradingPortEntries(tables, line, limits);
+            Took(kTradingPort);
+        }
+        if (line.fields[0] == kTitleKey) {
             // The event sections' rules after it may still fail the line.
             if constexpr (kTolerant) eventBefore = event;
             ApplyTitleRule(event, line, previousLastField);
+            if constexpr (kTolerant) record.title = &event;
         }
-        if (open[kCondition]) AddConditionRow(tables, event, line, limits);
-        if (open[kMessage]) AddMessageRow(tables, event, line, limits);
-        if (open[kHappening]) AddHappeningRow(tables, event, line, limits);
+        if (open[kCondition]) {
+            AddConditionRow(tables, event, line, limits);
+            Took(kCondition);
+        }
+        if (open[kMessage]) {
+            AddMessageRow(tables, event, line, limits);
+            Took(kMessage);
+        }
+        if (open[kHappening]) {
+            AddHappeningRow(tables, event, line, limits);
+            Took(kHappening);
+        }
     }
 
     void ApplyHeaderKeys(const RecordLine& line) {
@@ -195,21 +265,27 @@ private:
             for (std::size_t section = 0; section < kSectionCount; ++section) {
                 if (key == kSectionOpeners[section]) {
                     open[section] = true;
+                    if constexpr (kTolerant) record.opens = Section(section);
                     return;
                 }
             }
         } else if (key == kStartYearKey) {
-            if (line.fields.size() < 2) FailAtLine(line.number, "StartYear の行に値がありません。");
-            StrictNumber year = ParseStrictInteger(line.fields[1]);
+            using header_field::kValue;
+            if (line.fields.size() <= kValue) {
+                FailAtLine(line.number, "StartYear の行に値がありません。");
+            }
+            StrictNumber year = ParseStrictInteger(line.fields[kValue]);
             if (year.status != StrictNumberStatus::kOk) {
-                FailAtLine(line.number, StrictNumberFailure(year.status, line.fields[1]));
+                FailAtLine(line.number, StrictNumberFailure(year.status, line.fields[kValue]));
             }
             tables.startYear = year.value;
+            if constexpr (kTolerant) record.key = LineKey::kStartYear;
         } else if (key == kBgmKey) {
             CheckRoomFor(static_cast<std::size_t>(tables.bgmCount), limits, line.number,
                          "BGM の行");
             ++tables.bgmCount;
             if (tables.bgmCount == 2) tables.secondBgmLine = line.number;
+            if constexpr (kTolerant) record.key = LineKey::kBgm;
         }
     }
 
@@ -221,6 +297,9 @@ private:
     LineFields fields;
     std::optional<CurrentEvent> eventBefore;  // the event before this line's Title rule
     std::vector<LineFailure> failures;
+    ReadRecorder* recorder = nullptr;
+    RecordedLine record;     // of the line being read, while recording
+    bool recording = false;  // the line being read was cut and is recorded
 };
 
 }  // namespace
@@ -229,8 +308,10 @@ ScenarioTables ReadScenarioFrom(ByteSource& source, const ReadLimits& limits) {
     return ScenarioReader<false>(limits).Read(source);
 }
 
-TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits) {
+TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits,
+                                    ReadRecorder* recorder) {
     ScenarioReader<true> reader(limits);
+    reader.RecordTo(recorder);
     TolerantRead read{reader.Read(source), {}};
     read.failures = reader.TakeFailures();
     return read;

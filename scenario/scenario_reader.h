@@ -1,7 +1,6 @@
 // Reads one scenario file into ScenarioTables, line by line.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,32 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/grammar.h"
 #include "scenario/line_reader.h"
+#include "scenario/read_recorder.h"
 #include "scenario/scenario_tables.h"
-
-// The ten sections of a scenario, by the places of their openers and open flags.
-namespace scenario_section {
-enum Section : std::size_t {
-    kDaimyou,
-    kDoumei,
-    kShiro,
-    kShiroConnect,
-    kBushou,
-    kTradingPartner,
-    kTradingPort,
-    kCondition,
-    kMessage,
-    kHappening,
-    kSectionCount
-};
-}  // namespace scenario_section
-
-// The openers of the ten sections, in the order of their open flags: a line whose trimmed field 0
-// equals one opens that section.
-inline constexpr std::array<std::string_view, scenario_section::kSectionCount> kSectionOpeners = {
-    "Daimyou {",        "Doumei {",      "Shiro {",     "ShiroConnect {", "Bushou {",
-    "TradingPartner {", "TradingPort {", "Condition {", "Message {",      "Happening {",
-};
 
 struct ReadLimits {
     // The largest row count of any table, entry count of a list, and bgmCount.
@@ -63,5 +40,7 @@ struct TolerantRead {
 };
 // Reads like ReadScenarioFrom, but a line that fails is taken as if it were empty: nothing of it
 // is read, no section opens or closes on it, and the next line's continuation test looks at the
-// line before it. Failures that concern no line (a read error of the source) still throw.
-TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits = {});
+// line before it. Failures that concern no line (a read error of the source) still throw. A
+// recorder is told of every line as it was read.
+TolerantRead ReadScenarioTolerantly(ByteSource& source, const ReadLimits& limits = {},
+                                    ReadRecorder* recorder = nullptr);

@@ -91,30 +91,61 @@ def last_general_row(lines):
     return closer
 
 
-OPENERS = ["Daimyou {", "Doumei {", "Shiro {", "ShiroConnect {", "Bushou {", "TradingPartner {",
-           "TradingPort {", "Condition {", "Message {", "Happening {"]
+# The scenario's grammar as the reader has it (grammar-json), read in main.
+GRAMMAR = {}
 
 
 def fields(line):
-    return [f.strip(" ") for f in re.split("[,:]", line.replace("\t", "").replace('"', ""))]
+    """A line's fields as the reader cuts them, trimmed."""
+    for deleted in GRAMMAR["deleted"]:
+        line = line.replace(deleted, "")
+    separators = "[" + re.escape("".join(GRAMMAR["separators"])) + "]"
+    return [f.strip(" ") for f in re.split(separators, line)]
 
 
 def outline(lines):
-    """The sections of a scenario whose sections never overlap and whose rows go on on no
-    further line, each with its rows' names."""
-    sections, current = [], None
+    """The outline of a scenario whose sections never overlap, whose rows go on on no further
+    line and whose events each have their name on the line before their Title line: each
+    top-level item's name with its children's names, a section opened again the same one."""
+    sections = {s["opener"]: s for s in GRAMMAR["sections"]}
+    events = {"Condition {", "Message {", "Happening {"}
+    items, current, event, previous = [], None, None, ""
     for line in lines:
         cut = fields(line)
-        if not cut[0] or cut[0].startswith("//"):
+        if not "".join(cut).strip() and len(cut) == 1 or cut[0].startswith(GRAMMAR["comment"]):
             continue
-        if line.replace("\t", "").split(",")[0] == "}":
+        untrimmed = line
+        for deleted in GRAMMAR["deleted"]:
+            untrimmed = untrimmed.replace(deleted, "")
+        separators = "[" + re.escape("".join(GRAMMAR["separators"])) + "]"
+        if re.split(separators, untrimmed)[0] == GRAMMAR["closer"]:
             current = None
-        elif current is not None and (current[0] != "Doumei" or len(cut) == 3):
-            current[1].append(" ".join(f for f in cut[:3 if current[0] == "Doumei" else 2] if f))
-        elif cut[0] in OPENERS:
-            current = (cut[0][:-2], [])
-            sections.append(current)
-    return sections
+        elif current is not None:
+            rule = sections[current]
+            if rule["exactFields"] in (0, len(cut)):
+                words = []
+                for field in rule["fields"]:
+                    if field["namesRow"]:
+                        taken = cut[field["index"]:] if field["andAfter"] else \
+                            cut[field["index"]:field["index"] + 1]
+                        words += [w.replace(GRAMMAR["continuation"], "").strip() for w in taken]
+                if current not in events:
+                    dict(items)[rule["keyword"]].append(" ".join(w for w in words if w))
+        elif cut[0] in sections:
+            current = cut[0]
+            keyword = sections[current]["keyword"]
+            if current in events and event is not None:
+                if keyword not in event[1]:
+                    event[1].append(keyword)
+            elif keyword not in dict(items):
+                items.append((keyword, []))
+        elif cut[0] in GRAMMAR["headerKeys"]:
+            items.append((" ".join(cut[:2]), []))
+        elif cut[0] == GRAMMAR["titleKey"]:
+            event = (previous.replace("{", "").strip() + " " + cut[1], [])
+            items.append(event)
+        previous = cut[-1]
+    return [list(item) for item in items]
 
 
 def route_end(lines):
@@ -139,9 +170,9 @@ def check_requests(requests, lines):
     definition = requests["definition"]
     want = [{"uri": requests["uri"], "range": target}]
     results.append(compare_answer("the definition of a route end", want, definition))
-    got = [(s["name"], [c["name"] for c in (s.get("children") or [])])
+    got = [[s["name"], [c["name"] for c in (s.get("children") or [])]]
            for s in requests["outline"]]
-    want = [(name, rows) for name, rows in outline(lines)]
+    want = outline(lines)
     results.append(compare_answer("the outline", want, got))
     return all(results)
 
@@ -185,11 +216,14 @@ def main():
     parser.add_argument("editor", choices=sorted(EDITORS))
     parser.add_argument("--server", required=True, help="horomine-lsp")
     parser.add_argument("--check", required=True, help="horomine-check")
+    parser.add_argument("--grammar", required=True, help="grammar-json")
     parser.add_argument("--readme", required=True, type=pathlib.Path)
     parser.add_argument("--scenario", required=True, type=pathlib.Path)
     parser.add_argument("--work", required=True, type=pathlib.Path)
     parser.add_argument("--deadline", type=float, default=20.0, help="seconds per wait")
     args = parser.parse_args()
+    GRAMMAR.update(json.loads(subprocess.run([args.grammar], capture_output=True,
+                                             check=True).stdout))
     editor = EDITORS[args.editor]
     program = editor["command"]()[0]
     if shutil.which(program) is None:

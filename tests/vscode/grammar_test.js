@@ -1,6 +1,8 @@
 // Colours scenario lines with the extension's TextMate grammar through vscode-textmate and
 // vscode-oniguruma, the engine VS Code itself runs, and compares each line's coloured pieces.
-// node grammar_test.js GRAMMAR (with NODE_PATH at the extension's npm packages)
+// Its openers, header keys and marks are held against the reader's own grammar table.
+// node grammar_test.js GRAMMAR TABLE (with NODE_PATH at the extension's npm packages; TABLE is
+// what grammar-json writes)
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -40,8 +42,47 @@ const kCases = [
     ["a continuation mark", "T01, 文の前半&+", [[",", kSeparator], ["&+", kContinuation]]],
 ];
 
+// The words of the first "(a|b|c)" group of a pattern.
+function Alternatives(pattern) {
+    const group = /\(([A-Za-z|]+)\)/.exec(pattern);
+    return group ? group[1].split("|").sort() : [];
+}
+
+// Cases made from the reader's table: every opener, header key and mark of it is coloured so,
+// and the grammar names no other.
+function TableCases(raw, table) {
+    const repository = raw.repository;
+    const keywords = table.sections.map((s) => s.keyword).sort();
+    const keys = [...table.headerKeys, table.titleKey].sort();
+    assert.deepStrictEqual(Alternatives(repository.opener.match), keywords,
+                           "the grammar's openers are the reader's");
+    assert.deepStrictEqual(Alternatives(repository.headerKey.match), keys,
+                           "the grammar's header keys are the reader's");
+    const [separator] = table.separators;
+    const cases = [];
+    for (const section of table.sections) {
+        const [keyword, brace] = section.opener.split(" ");
+        cases.push([`the opener ${section.opener}`, "\t" + section.opener,
+                    [[keyword, kSection], [brace, kBegin]]]);
+    }
+    for (const key of keys) {
+        cases.push([`the key ${key}`, key + separator + "1",
+                    [[key, kKey], [separator, kSeparator], ["1", kNumber]]]);
+    }
+    for (const deleted of table.deleted) {
+        cases.push([`a closer behind a deleted ${JSON.stringify(deleted)}`,
+                    deleted + table.closer, [[table.closer, kEnd]]]);
+        cases.push([`a comment behind a deleted ${JSON.stringify(deleted)}`,
+                    deleted + table.comment + "注", [[deleted + table.comment + "注", kComment]]]);
+    }
+    cases.push(["the continuation mark", "a" + separator + "b" + table.continuation,
+                [[separator, kSeparator], [table.continuation, kContinuation]]]);
+    return cases;
+}
+
 async function Main() {
     const grammarPath = process.argv[2];
+    const table = JSON.parse(fs.readFileSync(process.argv[3], "utf8"));
     const wasm = fs.readFileSync(path.join(path.dirname(require.resolve("vscode-oniguruma")),
                                            "onig.wasm"));
     await oniguruma.loadWASM(wasm.buffer.slice(wasm.byteOffset, wasm.byteOffset + wasm.length));
@@ -54,8 +95,10 @@ async function Main() {
                                                           grammarPath),
     });
     const grammar = await registry.loadGrammar("source.snr");
+    const cases = [...kCases,
+                   ...TableCases(JSON.parse(fs.readFileSync(grammarPath, "utf8")), table)];
     let failed = 0;
-    for (const [name, line, expected] of kCases) {
+    for (const [name, line, expected] of cases) {
         const { tokens } = grammar.tokenizeLine(line, textmate.INITIAL);
         const pieces = tokens
             .map((t) => [line.slice(t.startIndex, t.endIndex), t.scopes.slice(1).join(" ")])
@@ -69,7 +112,7 @@ async function Main() {
         }
     }
     if (failed) process.exit(1);
-    process.stdout.write(`${kCases.length} lines coloured as expected\n`);
+    process.stdout.write(`${cases.length} lines coloured as expected\n`);
 }
 
 Main().catch((error) => {
