@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kSource = "horomine";
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr std::string_view kWrongEncoding =
     "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）として開き直して"
@@ -145,18 +144,4 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
     }
     if (index != nullptr) index->Finish();
     return list.Take();
-}
-
-nlohmann::json DiagnosticJson(const Diagnostic& diagnostic) {
-    auto position = [&](std::uint32_t character) {
-        return nlohmann::json{{"line", diagnostic.line}, {"character", character}};
-    };
-    nlohmann::json json = {
-        {"range", {{"start", position(diagnostic.start)}, {"end", position(diagnostic.end)}}},
-        {"severity", static_cast<int>(diagnostic.severity)},
-        {"source", kSource},
-        {"message", diagnostic.message},
-    };
-    if (diagnostic.code) json["code"] = *diagnostic.code;
-    return json;
 }

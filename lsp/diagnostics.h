@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +40,3 @@ inline constexpr std::size_t kMaxDiagnostics = 100000;
 // findings. With index, the check also builds what the editor's requests answer from.
 std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
                                       DocumentIndex* index = nullptr);
-
-// The protocol's Diagnostic object.
-nlohmann::json DiagnosticJson(const Diagnostic& diagnostic);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lsp/message_json.h"
+#include "lsp/protocol_json.h"
 #include "output/located_baseline.h"
 #include "output/run_check.h"
 
@@ -52,55 +53,6 @@ std::uint32_t Coordinate(Json& position, const char* key) {
         throw ProtocolError(kInvalidParams, std::string(key) + " が範囲外です。");
     }
     return static_cast<std::uint32_t>(value);
-}
-
-// The protocol's completion item kind that the answers use.
-constexpr int kCompletionReference = 18;
-
-// The protocol's symbol kind of an outline node.
-int SymbolKind(OutlineKind kind) {
-    switch (kind) {
-        case OutlineKind::kSection:
-            return 3;  // Namespace
-        case OutlineKind::kEvent:
-            return 24;  // Event
-        case OutlineKind::kKey:
-            return 20;  // Key
-        case OutlineKind::kRow:
-            break;
-    }
-    return 19;  // Object
-}
-
-Json Position(std::uint32_t line, std::uint32_t character) {
-    return {{"line", line}, {"character", character}};
-}
-
-Json RangeOf(const LineRange& range) {
-    return {{"start", Position(range.start, 0)}, {"end", Position(range.end, range.endColumn)}};
-}
-
-Json RangeOf(const IndexedField& field) {
-    return {{"start", Position(field.line, field.start)}, {"end", Position(field.line, field.end)}};
-}
-
-Json Symbol(const std::string& name, int kind, const LineRange& range) {
-    return {{"name", name},
-            {"kind", kind},
-            {"range", RangeOf(range)},
-            {"selectionRange", RangeOf(range)}};
-}
-
-// Text that markdown shows as it is written.
-std::string Markdown(std::string_view text) {
-    std::string escaped;
-    for (char c : text) {
-        if (std::string_view("\\`*_{}[]<>()#+-.!|~").find(c) != std::string_view::npos) {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -444,10 +396,9 @@ void Server::Completion(Json& params, const Json& id) {
                              {"detail", definition.name},
                              {"labelDetails", {{"detail", " " + definition.name}}}});
         }
-        answer = Json{{"isIncomplete", false}, {"items", std::move(items)}}.dump(
-            -1, ' ', false, Json::error_handler_t::replace);
+        answer = MessageText({{"isIncomplete", false}, {"items", std::move(items)}});
     }
-    AnswerText(id, answer);
+    SendText(AnswerText(id, answer));
 }
 
 void Server::NotOpen(const std::string& uri) {
@@ -475,17 +426,7 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-void Server::AnswerText(const Json& id, std::string_view result) {
-    std::string body = R"({"id":)" + id.dump(-1, ' ', false, Json::error_handler_t::replace) +
-                       R"(,"jsonrpc":"2.0","result":)";
-    body += result;
-    body += '}';
-    SendText(body);
-}
-
-void Server::Send(const Json& message) {
-    SendText(message.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
+void Server::Send(const Json& message) { SendText(MessageText(message)); }
 
 void Server::SendText(std::string_view body) {
     if (outputBroken) return;

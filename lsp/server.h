@@ -81,8 +81,6 @@ private:
                  const std::vector<Diagnostic>& diagnostics);
     void NotOpen(const std::string& uri);
     void Answer(const Json& id, Json result);
-    // An answer whose result is already JSON text.
-    void AnswerText(const Json& id, std::string_view result);
     void AnswerError(const Json& id, int code, std::string_view message);
     void Send(const Json& message);
     void SendText(std::string_view body);

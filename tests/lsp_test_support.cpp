@@ -51,3 +51,47 @@ std::vector<nlohmann::json> MessagesOf(std::string_view bytes) {
 }
 
 std::string Framed(const nlohmann::json& message) { return FrameMessage(message.dump()); }
+
+ServerSession::ServerSession() : server(output, log) {
+    Request("initialize", nlohmann::json::object());
+}
+
+std::vector<nlohmann::json> ServerSession::Take() {
+    last = MessagesOf(output.written);
+    output.written.clear();
+    return last;
+}
+
+nlohmann::json ServerSession::Open(std::string_view uri, std::string_view text) {
+    server.Receive(nlohmann::json{{"jsonrpc", "2.0"},
+                                  {"method", "textDocument/didOpen"},
+                                  {"params",
+                                   {{"textDocument",
+                                     {{"uri", uri},
+                                      {"languageId", "snr"},
+                                      {"version", 1},
+                                      {"text", text}}}}}}
+                       .dump());
+    server.CheckWaiting();
+    for (const nlohmann::json& message : Take()) {
+        if (message.value("method", "") == "textDocument/publishDiagnostics") {
+            return message["params"]["diagnostics"];
+        }
+    }
+    ADD_FAILURE() << "no diagnostics for " << uri;
+    return nullptr;
+}
+
+nlohmann::json ServerSession::Request(std::string_view method, nlohmann::json params) {
+    const int id = nextId++;
+    server.Receive(
+        nlohmann::json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}
+            .dump());
+    for (const nlohmann::json& message : Take()) {
+        if (message.contains("id") && message["id"] == id) {
+            return message.contains("result") ? message["result"] : nlohmann::json();
+        }
+    }
+    ADD_FAILURE() << "no answer to " << method;
+    return nullptr;
+}

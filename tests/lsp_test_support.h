@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lsp/message_framing.h"
+#include "lsp/server.h"
 
 // Hands out its pieces one read at a time; at a kPause piece nothing waits until the next read.
 class ScriptedInput : public ByteInput {
@@ -38,3 +40,24 @@ std::vector<nlohmann::json> MessagesOf(std::string_view bytes);
 
 // One framed message.
 std::string Framed(const nlohmann::json& message);
+
+// A server of its own, initialized, that is handed each message directly and answers at once.
+class ServerSession {
+public:
+    ServerSession();
+    // Opens uri with text and checks it: the diagnostics published for it.
+    nlohmann::json Open(std::string_view uri, std::string_view text);
+    // The result of a request (null for an error, which the test then sees in Last()).
+    nlohmann::json Request(std::string_view method, nlohmann::json params);
+    // The messages the last call made the server write.
+    const std::vector<nlohmann::json>& Last() const { return last; }
+
+private:
+    std::vector<nlohmann::json> Take();
+
+    StringOutput output;
+    std::ostringstream log;
+    Server server;
+    int nextId = 1;
+    std::vector<nlohmann::json> last;
+};
