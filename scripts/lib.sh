@@ -102,3 +102,61 @@ project_version() {
 # scripts/package-vscode's folder: its Linux server build, and the extension with its npm
 # packages, which the extension's tests take their npm packages from.
 vscode_package_build=build-package-vscode
+
+# The versions of nodejs in Debian 12's own suites (bookworm, bookworm-updates,
+# bookworm-security), newest first.
+debian_node_versions() {
+    apt-cache madison nodejs | awk -F' [|] ' '$3 ~ / bookworm(-[a-z]+)?\// {print $2}'
+}
+
+# Puts Debian 12's own node first on PATH, for this shell and what it starts: the node a fresh
+# Debian 12 packages the extension with, so that a newer node on this machine cannot hide an npm
+# package that needs more. Where the installed node is another, the archive's nodejs and
+# libnode108 are unpacked into a folder of their own under the given folder, without touching the
+# installed node; libnode108's own dependencies (the libraries it links, and the scripts it loads
+# from /usr/share/nodejs at start) are installed as packages. npm stays the machine's.
+use_debian_node() {
+    if ! which node npm >/dev/null; then
+        ensure_packages nodejs npm
+    fi
+    local versions
+    versions=$(debian_node_versions)
+    if [ -z "$versions" ]; then
+        as_root apt-get update -qq
+        versions=$(debian_node_versions)
+    fi
+    if [ -z "$versions" ]; then
+        echo "apt knows no nodejs of Debian 12 (bookworm)" >&2
+        return 1
+    fi
+    local installed
+    installed=$(dpkg-query -W -f='${Version}' nodejs 2>/dev/null || true)
+    if [ "$(command -v node)" = /usr/bin/node ] && grep -qxF -- "$installed" <<<"$versions"; then
+        return 0
+    fi
+
+    local version folder
+    version=$(head -n 1 <<<"$versions")
+    folder=$1/$version
+    local needs
+    read -ra needs < <(apt-cache show "libnode108=$version" | sed -n '1,/^$/s/^Depends: //p' |
+        sed 's/([^)]*)//g; s/ *|[^,]*//g; s/,/ /g')
+    ensure_packages "${needs[@]}"
+    if [ ! -x "$folder/usr/bin/node" ]; then
+        echo "Unpacking Debian's nodejs $version into $folder ..." >&2
+        rm -rf "$folder.download"
+        mkdir -p "$folder.download"
+        (cd "$folder.download" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" \
+            "nodejs=$version" "libnode108=$version")
+        local deb
+        for deb in "$folder.download"/*.deb; do
+            dpkg -x "$deb" "$folder.download/root"
+        done
+        rm -rf "$folder"
+        mv "$folder.download/root" "$folder"
+        rm -rf "$folder.download"
+    fi
+    local library=("$folder"/usr/lib/*/libnode.so.108)
+    export PATH="$folder/usr/bin:$PATH"
+    export LD_LIBRARY_PATH="${library[0]%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+}
