@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "lsp/message_json.h"
+#include "output/failure_text.h"
 #include "output/located_baseline.h"
-#include "output/run_check.h"
 
 namespace {
 
