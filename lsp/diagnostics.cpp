@@ -7,6 +7,7 @@
 
 #include "checks/check_order.h"
 #include "lsp/text_positions.h"
+#include "output/failure_text.h"
 #include "output/located_findings.h"
 #include "scenario/cp932_table_encoder.h"
 #include "scenario/line_reader.h"

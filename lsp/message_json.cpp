@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ using Json = nlohmann::json;
 // left as an empty string. Its bytes are taken as they are: a byte that is no UTF-8 is not
 // refused here but taken by the check as the sign of a file opened in another encoding.
 constexpr std::size_t kLongString = 1024;
+
+// U+FFFD in UTF-8, and as the JSON escape written over a lone surrogate's, which is as long.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view kEscapedReplacement = "\\ufffd";
 
 // The string values of a body in text order, those that are long decoded.
 struct LongStrings {
@@ -64,52 +69,67 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
-// Decodes one escape after its backslash; false where JSON has no such escape.
-bool DecodeEscape(const char*& p, const char* end, std::string& out) {
-    if (p == end) return false;
+bool IsHighSurrogate(std::uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+
+enum class Escape {
+    kMalformed,      // JSON has no such escape
+    kDecoded,        // a character, or a surrogate pair of two escapes
+    kLoneSurrogate,  // the escape of half a surrogate pair without its other half: U+FFFD
+};
+
+// Decodes one escape after its backslash. A high surrogate takes the escape after it only where
+// that is its low surrogate; anything else after it is an escape of its own.
+Escape DecodeEscape(const char*& p, const char* end, std::string& out) {
+    if (p == end) return Escape::kMalformed;
     const char c = *p++;
     switch (c) {
         case '"':
             out += '"';
-            return true;
+            return Escape::kDecoded;
         case '\\':
             out += '\\';
-            return true;
+            return Escape::kDecoded;
         case '/':
             out += '/';
-            return true;
+            return Escape::kDecoded;
         case 'b':
             out += '\b';
-            return true;
+            return Escape::kDecoded;
         case 'f':
             out += '\f';
-            return true;
+            return Escape::kDecoded;
         case 'n':
             out += '\n';
-            return true;
+            return Escape::kDecoded;
         case 'r':
             out += '\r';
-            return true;
+            return Escape::kDecoded;
         case 't':
             out += '\t';
-            return true;
+            return Escape::kDecoded;
         case 'u':
             break;
         default:
-            return false;
+            return Escape::kMalformed;
     }
     std::uint32_t code = 0;
-    if (!ReadHex4(p, end, code)) return false;
-    if (code >= 0xDC00 && code <= 0xDFFF) return false;
-    if (code >= 0xD800 && code <= 0xDBFF) {
+    if (!ReadHex4(p, end, code)) return Escape::kMalformed;
+    if (IsHighSurrogate(code) && end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
+        const char* next = p + 2;
         std::uint32_t low = 0;
-        if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
-        p += 2;
-        if (!ReadHex4(p, end, low) || low < 0xDC00 || low > 0xDFFF) return false;
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        if (ReadHex4(next, end, low) && IsLowSurrogate(low)) {
+            p = next;
+            AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+            return Escape::kDecoded;
+        }
+    }
+    if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+        out += kReplacementCharacter;
+        return Escape::kLoneSurrogate;
     }
     AppendUtf8(out, code);
-    return true;
+    return Escape::kDecoded;
 }
 
 // The first c in [begin, stop), or stop.
@@ -125,6 +145,8 @@ LongStrings TakeLongStrings(std::string_view body) {
     const char* p = body.data();
     const char* end = p + body.size();
     std::size_t values = 0;
+    // Where the lone surrogate escapes of the string at hand start, counted from its quote.
+    std::vector<std::size_t> loneSurrogates;
     while (p != end) {
         const char* quote = Find(p, end, '"');
         result.body.append(p, quote);
@@ -135,12 +157,17 @@ LongStrings TakeLongStrings(std::string_view body) {
         const char* nextBackslash = Find(at, nextQuote, '\\');
         std::string text;
         text.reserve(static_cast<std::size_t>(nextQuote - at));
+        loneSurrogates.clear();
         while (nextBackslash != nextQuote) {
             text.append(at, nextBackslash);
             at = nextBackslash + 1;
-            if (!DecodeEscape(at, end, text)) {
+            const Escape escape = DecodeEscape(at, end, text);
+            if (escape == Escape::kMalformed) {
                 result.valid = false;
                 return result;
+            }
+            if (escape == Escape::kLoneSurrogate) {
+                loneSurrogates.push_back(static_cast<std::size_t>(nextBackslash - quote));
             }
             if (at > nextQuote) nextQuote = Find(at, end, '"');
             nextBackslash = Find(at, nextQuote, '\\');
@@ -155,7 +182,14 @@ LongStrings TakeLongStrings(std::string_view body) {
         while (after != end && IsSpace(*after)) ++after;
         const bool key = after != end && *after == ':';
         if (key || nextQuote - quote - 1 < static_cast<std::ptrdiff_t>(kLongString)) {
+            // The library refuses a lone surrogate: it gets the escape of U+FFFD in its place,
+            // which is as long.
+            const std::size_t start = result.body.size();
             result.body.append(quote, nextQuote + 1);
+            for (std::size_t offset : loneSurrogates) {
+                result.body.replace(start + offset, kEscapedReplacement.size(),
+                                    kEscapedReplacement);
+            }
             if (!key) ++values;
         } else {
             result.strings.emplace_back(values++, std::move(text));
@@ -174,7 +208,7 @@ std::string WithReplacementCharacters(std::string_view body) {
     while (!body.empty()) {
         const std::size_t length = Utf8CharacterLength(body);
         if (length == 0) {
-            replaced += "\xEF\xBF\xBD";
+            replaced += kReplacementCharacter;
             body.remove_prefix(1);
         } else {
             replaced.append(body.substr(0, length));

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "lsp/server.h"
-#include "output/run_check.h"
+#include "output/failure_text.h"
 
 int Serve(ByteInput& input, ByteOutput& output, std::ostream& log) {
     Server server(output, log);

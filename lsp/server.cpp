@@ -8,8 +8,8 @@
 
 #include "lsp/message_json.h"
 #include "lsp/protocol_json.h"
+#include "output/failure_text.h"
 #include "output/located_baseline.h"
-#include "output/run_check.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "output/located_findings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 
-#include "output/run_check.h"
-#include "scenario/check_error.h"
 #include "scenario/text.h"
 
 namespace {
@@ -83,14 +83,6 @@ std::string EditorPlace(EditorLines kind, std::string_view name,
 
 }  // namespace
 
-RunFailure DescribeRunFailure(const std::exception& error) {
-    RunFailure failure{DescribeFailure(error), std::nullopt};
-    if (const auto* checkError = dynamic_cast<const CheckError*>(&error)) {
-        failure.line = checkError->LineNumber();
-    }
-    return failure;
-}
-
 void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
                        const OutputPieces& write) {
     // The punctuation and the indent of the library's dump(2) of the whole document; the keys,
@@ -145,12 +137,6 @@ std::string FindingMessage(int section, std::string_view text) {
     message += text;
     std::replace(message.begin() + static_cast<std::ptrdiff_t>(entry), message.end(), '\t', ' ');
     return message;
-}
-
-std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line) {
-    const std::string prefix = LinePrefix(line);
-    if (description.starts_with(prefix)) description.remove_prefix(prefix.size());
-    return description;
 }
 
 void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,

@@ -2,25 +2,13 @@
 // found nothing because it failed is told in them.
 #pragma once
 
-#include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "checks/findings.h"
-
-// How a run ended that found nothing because it failed.
-struct RunFailure {
-    std::string message;                // the one-line description, as the failure message has it
-    std::optional<std::uint64_t> line;  // the scenario line it concerns, where there is one
-};
-
-// The failure of any exception that reaches the top of a run: DescribeFailure's text, and the
-// line of a CheckError raised at a line.
-RunFailure DescribeRunFailure(const std::exception& error);
+#include "output/failure_text.h"
 
 // Receives an output piece by piece, in order; a piece is valid only during the call.
 using OutputPieces = std::function<void(std::string_view piece)>;
@@ -41,9 +29,6 @@ std::string FailureJson(const std::filesystem::path& scenario, const RunFailure&
 // "[N] TITLE: ENTRY": what the editor line of a finding of section N says; the entry's TAB is
 // written as a space, so that the line reads as one message.
 std::string FindingMessage(int section, std::string_view text);
-
-// A failure's description without its own "12行目：", for the formats that show the line apart.
-std::string_view WithoutLinePrefix(std::string_view description, std::uint64_t line);
 
 // The two kinds of editor lines, which write a finding's place differently.
 enum class EditorLines {

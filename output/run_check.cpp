@@ -1,12 +1,11 @@
 // The check run: read the scenario, build the report, save it, show it; one failure path.
 #include "output/run_check.h"
 
-#include <new>
 #include <stdexcept>
 
 #include "checks/check_order.h"
+#include "output/failure_text.h"
 #include "output/report_file.h"
-#include "scenario/check_error.h"
 #include "scenario/scenario_reader.h"
 
 namespace {
@@ -53,19 +52,4 @@ bool RunCheck(const std::filesystem::path& scenarioPath, Desktop& desktop, Repor
         showFailure(FailureMessage(DescribeFailure(error)));
         return false;
     }
-}
-
-std::string DescribeFailure(const std::exception& error) {
-    if (dynamic_cast<const CheckError*>(&error) != nullptr) return error.what();
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return "メモリが足りません。";
-    }
-    return std::string("予期しないエラーが起きました（") + error.what() + "）。";
-}
-
-std::string FailureMessage(std::string_view description, std::string_view lineBreak) {
-    std::string message(kFailureHeading);
-    message += lineBreak;
-    message += description;
-    return message;
 }

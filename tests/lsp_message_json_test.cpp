@@ -40,20 +40,52 @@ TEST(LspMessageJsonTest, AByteThatIsNoUtf8InAShortStringIsTakenAsU_FFFD) {
     EXPECT_TRUE(ParseMessage("{\"short\":\xFF}").is_discarded());
 }
 
-TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
-    const std::string longText(3000, 'a');
-    const std::string bodies[] = {
-        R"({"text":")" + longText + R"(\x"})",
-        R"({"text":")" + longText + R"(\ud800"})",
-        R"({"text":")" + longText + R"(\udc00\ud800"})",
-        R"({"text":")" + longText + R"(\u12"})",
-        R"({"text":")" + longText,
-        R"({"text":")" + longText + R"(\)",
-        R"({"text":")" + longText + R"(" "short"})",
+// A client may pass on half of a surrogate pair, which the library's parser refuses: it is taken
+// as U+FFFD wherever it is, and a pair stays what it was.
+TEST(LspMessageJsonTest, ALoneSurrogateEscapeIsTakenAsU_FFFD) {
+    struct Case {
+        const char* name;
+        const char* escaped;  // as the client sends it
+        const char* as;       // what it is taken as, in escapes the library takes
     };
-    for (const std::string& body : bodies) {
-        SCOPED_TRACE(body.substr(body.size() - 10));
-        EXPECT_TRUE(ParseMessage(body).is_discarded());
+    const Case kCases[] = {
+        {"a high surrogate alone", R"(a\ud800b)", R"(a\ufffdb)"},
+        {"a low surrogate alone", R"(a\udfffb)", R"(a\ufffdb)"},
+        {"in upper case", R"(\uDBFF\uDC00\uDC00)", R"(\udbff\udc00\ufffd)"},
+        {"a high surrogate at the end", R"(a\ud800)", R"(a\ufffd)"},
+        {"a low surrogate at the start", R"(\udc00a)", R"(\ufffda)"},
+        {"a low surrogate before a high one", R"(\udc00\ud800)", R"(\ufffd\ufffd)"},
+        {"a high surrogate before another character's escape", R"(\ud800\u0041)", R"(\ufffdA)"},
+        {"a high surrogate before another escape", R"(\ud800\n)", R"(\ufffd\n)"},
+        {"a high surrogate before a pair", R"(\ud800\ud83d\ude00)", R"(\ufffd\ud83d\ude00)"},
+        {"a high surrogate before an escaped quote", R"(\ud800\")", R"(\ufffd\")"},
+        {"a pair", R"(\ud83d\ude00)", R"(\ud83d\ude00)"},
+    };
+    const std::string longText(3000, 'a');
+    // In a key, a short string, and at the end, in the middle and at the start of long ones.
+    const auto body = [&](const std::string& text) {
+        return R"({"k)" + text + R"(": [")" + text + R"(", ")" + longText + text + R"(", ")" +
+               longText + text + longText + R"("], "text": ")" + text + longText + R"("})";
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Json parsed = ParseMessage(body(c.escaped));
+        EXPECT_EQ(parsed, Json::parse(body(c.as)));
+    }
+    EXPECT_EQ(ParseMessage(R"(["\ud800"])")[0], "\xEF\xBF\xBD");
+}
+
+TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
+    const std::string tails[] = {
+        R"(\x"})", R"(\u12"})", R"(\ud800\u12"})", R"(\ud800\x"})", R"(\ud800)", R"(\ud800\)",
+        "",        R"(\)",      R"(" "short"})",
+    };
+    for (const std::string& text : {std::string(), std::string(3000, 'a')}) {
+        for (const std::string& tail : tails) {
+            const std::string body = R"({"text":")" + text + tail;
+            SCOPED_TRACE(body.substr(body.size() < 20 ? 0 : body.size() - 20));
+            EXPECT_TRUE(ParseMessage(body).is_discarded());
+        }
     }
 }
 

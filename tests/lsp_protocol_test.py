@@ -390,6 +390,24 @@ def test_bad_input(options):
         server.send_bytes(b"Content-Length: %d\r\n\r\n" % len(body) + body)
         answer = server.answer(id)
         check(answer["error"]["code"] == code, "garbage %r: %r" % (body, answer))
+    # Half of a surrogate pair, as a client may send it, in a short text and in a long one: the
+    # document opens with U+FFFD in its place, the sign of a file opened in another encoding.
+    for number, escape, padding in [(1, b"\\ud800", 0), (2, b"\\udfff", 3000)]:
+        uri = "file:///surrogate%d.snr" % number
+        first = "//" + "a" * padding + "\ufffd"
+        # The library writes U+0000 as its escape, which the escape of the surrogate replaces.
+        body = json.dumps({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {
+            "textDocument": {"uri": uri, "languageId": "horomine", "version": 1,
+                             "text": first[:-1] + "\0\r\n// 二行目\r\n"}}},
+            ensure_ascii=False).encode("utf-8").replace(b"\\u0000", escape)
+        server.send_bytes(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        # The next message: an answer of -32700 in its place fails here at once.
+        message = server.next_message()
+        check(message.get("params") == {"uri": uri, "version": 1, "diagnostics": [{
+            "range": {"start": {"line": 0, "character": 0},
+                      "end": {"line": 0, "character": utf16_length(first)}},
+            "severity": 1, "source": "horomine", "message": WRONG_ENCODING}]},
+            "a lone surrogate %s: %r" % (escape.decode(), message))
     server.send_bytes(b"Content-Type: text/plain\r\n\r\n")
     check(server.answer(None)["error"]["code"] == -32700, "a header without Content-Length")
     server.send({"jsonrpc": "2.0", "id": "x", "method": "no/such"})

@@ -175,13 +175,6 @@ TEST_F(RunCheckTest, PipeInPlaceOfTheReportIsLeftAlone) {
 #endif
 }
 
-TEST(FailureMessageTest, DescribesEveryKindOfErrorInJapanese) {
-    EXPECT_EQ(DescribeFailure(CheckError("3行目：説明")), "3行目：説明");
-    EXPECT_EQ(DescribeFailure(std::bad_alloc()), "メモリが足りません。");
-    EXPECT_EQ(DescribeFailure(std::logic_error("boom")), "予期しないエラーが起きました（boom）。");
-    EXPECT_EQ(FailureMessage("説明"), "チェックに失敗しました。\r\n説明");
-}
-
 TEST(ViewerTest, NotepadGetsTheReportPathInQuotes) {
     EXPECT_EQ(NotepadCommandLine("C:\\Program Files\\ほろみね\\check.txt"),
               "notepad.exe \"C:\\Program Files\\ほろみね\\check.txt\"");
