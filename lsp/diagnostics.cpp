@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr std::string_view kWrongEncoding =
     "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）として開き直して"
     "ください。";

@@ -22,8 +22,7 @@ using Json = nlohmann::json;
 // refused here but taken by the check as the sign of a file opened in another encoding.
 constexpr std::size_t kLongString = 1024;
 
-// U+FFFD in UTF-8, and as the JSON escape written over a lone surrogate's, which is as long.
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// U+FFFD as the JSON escape written over a lone surrogate's, which is as long.
 constexpr std::string_view kEscapedReplacement = "\\ufffd";
 
 // The string values of a body in text order, those that are long decoded.

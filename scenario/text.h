@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// U+FFFD in UTF-8: what takes the place of a character that could not be read.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 // Removes leading and trailing U+0020 spaces only: not U+3000, not TAB.
 inline std::string_view Trim(std::string_view text) {
     std::size_t begin = 0;
