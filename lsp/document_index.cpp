@@ -49,7 +49,6 @@ public:
     Recorder(DocumentIndex& index, const LineIndex& lines) : index(index), lines(lines) {}
 
     void Line(const RecordedLine& line) override;
-    void Finish();
 
 private:
     // The columns of a field of a line: as cut, and the text that the reader compares.
@@ -287,8 +286,6 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
     previousLine = line;
 }
 
-void DocumentIndex::Recorder::Finish() {}
-
 DocumentIndex::DocumentIndex() = default;
 DocumentIndex::~DocumentIndex() = default;
 
@@ -297,10 +294,7 @@ ReadRecorder& DocumentIndex::Record(const LineIndex& lines) {
     return *recorder;
 }
 
-void DocumentIndex::Finish() {
-    if (recorder) recorder->Finish();
-    recorder.reset();
-}
+void DocumentIndex::Finish() { recorder.reset(); }
 
 std::uint32_t DocumentIndex::KeyOf(std::string_view id) {
     const auto [entry, added] =
