@@ -190,7 +190,7 @@ private:
 
 }  // namespace
 
-CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : tables(tables) {
+CastleFindings::CastleFindings(const ScenarioTables& tables) : tables(tables) {
     const DaimyouTable& daimyou = tables.daimyouTable;
     IdNumbers daimyouIds(daimyou.size());
     std::vector<std::uint32_t> daimyouNumbers;
@@ -203,18 +203,17 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
 
     const ShiroTable& castles = tables.shiroTable;
     const ShiroConnectTable& routes = tables.shiroConnectTable;
-    takesRoutes = withRoutes && !routes.empty();
     // The castle numbers live for the walk of the routes only: what the sections need of them is
     // kept by castle row and castle number.
-    IdNumbers castleIds(takesRoutes ? castles.size() : 0);
-    if (takesRoutes) rowNumbers.reserve(castles.size());
+    IdNumbers castleIds(castles.size());
+    rowNumbers.reserve(castles.size());
     // Without TradingPort entries no castle is examined, whatever its flags say.
     const bool examinesPorts = !tables.tradingPortList.empty();
     const auto ports = IdsOf(tables.tradingPortList);
     rowBits.reserve(castles.size());
     const auto ahead = [&](const ShiroRow& shiro) {
         daimyouIds.Fetch(shiro.ownerDaimyou);
-        if (takesRoutes) castleIds.Fetch(shiro.shiroId);
+        castleIds.Fetch(shiro.shiroId);
     };
     WalkAhead(castles, ahead, [&](std::size_t row, const ShiroRow& shiro) {
         std::uint8_t bits = 0;
@@ -229,18 +228,14 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
         if (shiro.initialEconomy > shiro.maxEconomy) bits |= kEconomy;
         if (shiro.initialMine > shiro.maxMine) bits |= kMine;
         rowBits.push_back(bits);
-        sectionBits |= bits;
         const std::uint32_t owner = daimyouIds.Find(shiro.ownerDaimyou);
         if (owner != IdNumbers::kAbsent) numberHoldsCastle[owner] = true;
-        if (takesRoutes) {
-            rowNumbers.push_back(castleIds.Add(shiro.shiroId, static_cast<std::uint32_t>(row)));
-        }
+        rowNumbers.push_back(castleIds.Add(shiro.shiroId, static_cast<std::uint32_t>(row)));
     });
     holdsCastle.reserve(daimyou.size());
     for (const std::uint32_t number : daimyouNumbers) {
         holdsCastle.push_back(numberHoldsCastle[number]);
     }
-    if (!takesRoutes) return;
 
     endBits.assign(castleIds.Size(), 0);
     RouteNetwork network(routes, castleIds, endBits, kRouteEnd, kWaterwayEnd);
@@ -253,10 +248,6 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
     };
     firstRouteName = nameOf(network.FirstEnd(0));
     outsideRouteName = nameOf(network.FirstEnd(firstRouteOutside));
-}
-
-bool CastleFindings::NeedsWaterways(SectionId id) const {
-    return (sectionBits & (id == SectionId::kSeaBaseWithoutWaterway ? kSeaBase : kWarships)) != 0;
 }
 
 template <typename Listed>
@@ -289,11 +280,6 @@ void CastleFindings::WriteRouteGroups(ReportSection& section) const {
 }
 
 void CastleFindings::Write(SectionId id, ReportText& report) const {
-    const bool needsRoutes =
-        id == SectionId::kShiroWithoutRoute || id == SectionId::kRouteGroups ||
-        ((id == SectionId::kSeaBaseWithoutWaterway || id == SectionId::kWarshipsWithoutWaterway) &&
-         NeedsWaterways(id));
-    if (needsRoutes && !takesRoutes) throw std::logic_error("the castle findings took no routes");
     const auto bitOf = [&](std::uint8_t bit) {
         return [this, bit](std::size_t row) { return (rowBits[row] & bit) != 0; };
     };
