@@ -12,7 +12,7 @@
 #include "scenario/scenario_tables.h"
 
 // What each castle row shows, which castles are route ends, which are ends of a waterway and
-// whether the routes hang together. The castle ids are numbered once (IdNumbers) and the route
+// whether the routes hang together. The castle ids are numbered once (KeptIds) and the route
 // ends become castle numbers, so that no check reads a castle or route record back at a random
 // place, and each table is walked once for all the sections. The tables must have routes (the
 // run fails before without them) and outlive it.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/id_set.h"
+#include "checks/id_tables.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ public:
     }
     int Count(std::string_view id) const {
         const std::uint32_t number = ids.Find(id);
-        return number == IdSlots::kAbsent ? 0 : counts[number];
+        return number == kAbsentId ? 0 : counts[number];
     }
 
 private:
-    IdSet<SubordinateIdAt> ids;
+    PlacedIds<SubordinateIdAt> ids;
     std::vector<int> counts;
 };
 
