@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "checks/cache_fetch.h"
+#include "scenario/byte_order.h"
 #include "scenario/id_text.h"
 #include "scenario/shiro_tables.h"
 
@@ -96,7 +97,8 @@ private:
             std::uint32_t last;
             std::memcpy(&first, p, 4);
             std::memcpy(&last, p + size - 4, 4);
-            // The two loads overlap in equal bytes, so or-ing them keeps each byte in its place.
+            // The two loads overlap in equal bytes, so or-ing them keeps each byte in its place
+            // (byte_order.h).
             bytes = first | (std::uint64_t{last} << (8 * (size - 4)));
         } else if (size > 0) {
             bytes = std::uint64_t{static_cast<unsigned char>(p[0])} |

@@ -73,10 +73,7 @@ struct WordBlock {
     }
     Mask Separators() const { return byte_scan::Equal(word, ',') | colons; }
     void Store(char* out) const {
-        std::uint64_t normalised = word - (colons >> 7) * 0x0E;
-        if constexpr (std::endian::native == std::endian::big) {
-            normalised = __builtin_bswap64(normalised);
-        }
+        const std::uint64_t normalised = word - (colons >> 7) * 0x0E;
         std::memcpy(out, &normalised, 8);
     }
     static std::size_t Position(Mask mask) { return byte_scan::FirstMarked(mask); }
