@@ -10,33 +10,29 @@
 #include <utility>
 
 #include "checks/cache_fetch.h"
-#include "checks/id_numbers.h"
-#include "checks/id_set.h"
+#include "checks/id_tables.h"
 #include "scenario/id_text.h"
 
 namespace {
 
-// How many rows ahead of its visit a row is read, for the slots of its ids to be fetched.
-constexpr std::size_t kAhead = 16;
-
-// Visits the rows of the table in order, each kAhead rows after ahead was called on it: the
+// Visits the rows of the table in order, each kRowsAhead rows after ahead was called on it: the
 // lookups of a row's ids then find their slots in the processor's caches, where a walk of a
 // large table would wait for each slot in turn, the table's own rows having pushed the slots
 // out of the caches.
 template <typename Table, typename Ahead, typename Visit>
 void WalkAhead(const Table& table, Ahead ahead, Visit visit) {
     using Row = typename Table::value_type;
-    std::array<Row, kAhead> ring;
+    std::array<Row, kRowsAhead> ring;
     const std::size_t rows = table.size();
-    for (std::size_t row = 0; row < rows && row < kAhead; ++row) {
+    for (std::size_t row = 0; row < rows && row < kRowsAhead; ++row) {
         ring[row] = table[row];
         ahead(ring[row]);
     }
     for (std::size_t row = 0; row < rows; ++row) {
-        const Row current = ring[row % kAhead];
-        if (row + kAhead < rows) {
-            ring[row % kAhead] = table[row + kAhead];
-            ahead(ring[row % kAhead]);
+        const Row current = ring[row % kRowsAhead];
+        if (row + kRowsAhead < rows) {
+            ring[row % kRowsAhead] = table[row + kRowsAhead];
+            ahead(ring[row % kRowsAhead]);
         }
         visit(row, current);
     }
@@ -49,14 +45,13 @@ class RouteNetwork {
 public:
     // Sets the route end bits of each castle number in endBits. The table and the castle ids
     // must outlive the network.
-    RouteNetwork(const ShiroConnectTable& routes, const IdNumbers& castles,
+    RouteNetwork(const ShiroConnectTable& routes, const KeptIds& castles,
                  std::vector<std::uint8_t>& endBits, std::uint8_t routeEnd,
                  std::uint8_t waterwayEnd)
         : castles(castles),
           castleCount(static_cast<std::uint32_t>(castles.Size())),
           othersExpected(OtherEndsExpected(routes, castles)),
-          others(RouteEndAt{&routes}, 2 * routes.size(), othersExpected,
-                 IdSlots::kMaxIds - castleCount),
+          others(RouteEndAt{&routes}, 2 * routes.size(), othersExpected, kMaxIds - castleCount),
           parent(castleCount),
           rank(castleCount, 0) {
         std::iota(parent.begin(), parent.end(), std::uint32_t{0});
@@ -79,13 +74,13 @@ public:
             const std::uint8_t bits = route.routeKind == "SEA" ? routeEnd | waterwayEnd : routeEnd;
             FetchEnd(a, endBits);
             FetchEnd(b, endBits);
-            Joined& joined = waiting[row % kJoinAhead];
-            if (row >= kJoinAhead) Settle(joined, endBits);
+            Joined& joined = waiting[row % kJoinsAhead];
+            if (row >= kJoinsAhead) Settle(joined, endBits);
             joined = Joined{a, b, bits};
         });
         const std::size_t rows = routes.size();
-        for (std::size_t row = rows < kJoinAhead ? 0 : rows - kJoinAhead; row < rows; ++row) {
-            Settle(waiting[row % kJoinAhead], endBits);
+        for (std::size_t row = rows < kJoinsAhead ? 0 : rows - kJoinsAhead; row < rows; ++row) {
+            Settle(waiting[row % kJoinsAhead], endBits);
         }
     }
 
@@ -106,23 +101,21 @@ private:
     // so that the table of those ends is made once at about its size instead of growing through
     // every size below it (a chain of routes between such ends has about one per route), and
     // is small where the routes join castles.
-    static std::size_t OtherEndsExpected(const ShiroConnectTable& routes,
-                                         const IdNumbers& castles) {
+    static std::size_t OtherEndsExpected(const ShiroConnectTable& routes, const KeptIds& castles) {
         constexpr std::size_t kSample = 256;
         const std::size_t sample = std::min(routes.size(), kSample);
         std::size_t others = 0;
         for (std::size_t row = 0; row < sample; ++row) {
             const ShiroConnectRow route = routes[row];
-            others += castles.Find(route.shiroA) == IdNumbers::kAbsent;
-            others += castles.Find(route.shiroB) == IdNumbers::kAbsent;
+            others += castles.Find(route.shiroA) == kAbsentId;
+            others += castles.Find(route.shiroB) == kAbsentId;
         }
         return sample == 0 ? 0 : others * (routes.size() + 1) / (2 * sample);
     }
 
-    // The two ends of a numbered route and the bits they take, settled kJoinAhead routes later:
+    // The two ends of a numbered route and the bits they take, settled kJoinsAhead routes later:
     // by then their entries in parent and endBits, fetched when the route was numbered, are in
     // the processor's caches.
-    static constexpr std::size_t kJoinAhead = 8;
     struct Joined {
         std::uint32_t a = 0;
         std::uint32_t b = 0;
@@ -150,7 +143,7 @@ private:
             if (id_text::SameText(id, previous.shiroB)) return lastEnd;
         }
         const std::uint32_t castle = castles.Find(id);
-        if (castle != IdNumbers::kAbsent) return castle;
+        if (castle != kAbsentId) return castle;
         const std::uint32_t number =
             castleCount + others.Add(id, static_cast<std::uint32_t>(2 * row + side));
         if (number == parent.size()) {
@@ -177,22 +170,22 @@ private:
         if (rank[a] == rank[b]) ++rank[a];
     }
 
-    const IdNumbers& castles;
+    const KeptIds& castles;
     std::uint32_t castleCount;
     std::size_t othersExpected;
-    IdSet<RouteEndAt> others;                // the ends that no castle has
+    PlacedIds<RouteEndAt> others;            // the ends that no castle has
     std::vector<std::uint32_t> firstEnds;    // the number of each row's shiroA
     std::uint32_t lastEnd = 0;               // the number of the last row's shiroB
     std::vector<std::uint32_t> parent;       // by end number
     std::vector<std::uint8_t> rank;          // at most the logarithm of the number of ends
-    std::array<Joined, kJoinAhead> waiting;  // by row modulo kJoinAhead
+    std::array<Joined, kJoinsAhead> waiting;  // by row modulo kJoinsAhead
 };
 
 }  // namespace
 
-CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : tables(tables) {
+CastleFindings::CastleFindings(const ScenarioTables& tables) : tables(tables) {
     const DaimyouTable& daimyou = tables.daimyouTable;
-    IdNumbers daimyouIds(daimyou.size());
+    KeptIds daimyouIds(daimyou.size());
     std::vector<std::uint32_t> daimyouNumbers;
     daimyouNumbers.reserve(daimyou.size());
     for (std::size_t row = 0; row < daimyou.size(); ++row) {
@@ -203,18 +196,17 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
 
     const ShiroTable& castles = tables.shiroTable;
     const ShiroConnectTable& routes = tables.shiroConnectTable;
-    takesRoutes = withRoutes && !routes.empty();
     // The castle numbers live for the walk of the routes only: what the sections need of them is
     // kept by castle row and castle number.
-    IdNumbers castleIds(takesRoutes ? castles.size() : 0);
-    if (takesRoutes) rowNumbers.reserve(castles.size());
+    KeptIds castleIds(castles.size());
+    rowNumbers.reserve(castles.size());
     // Without TradingPort entries no castle is examined, whatever its flags say.
     const bool examinesPorts = !tables.tradingPortList.empty();
     const auto ports = IdsOf(tables.tradingPortList);
     rowBits.reserve(castles.size());
     const auto ahead = [&](const ShiroRow& shiro) {
         daimyouIds.Fetch(shiro.ownerDaimyou);
-        if (takesRoutes) castleIds.Fetch(shiro.shiroId);
+        castleIds.Fetch(shiro.shiroId);
     };
     WalkAhead(castles, ahead, [&](std::size_t row, const ShiroRow& shiro) {
         std::uint8_t bits = 0;
@@ -229,18 +221,14 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
         if (shiro.initialEconomy > shiro.maxEconomy) bits |= kEconomy;
         if (shiro.initialMine > shiro.maxMine) bits |= kMine;
         rowBits.push_back(bits);
-        sectionBits |= bits;
         const std::uint32_t owner = daimyouIds.Find(shiro.ownerDaimyou);
-        if (owner != IdNumbers::kAbsent) numberHoldsCastle[owner] = true;
-        if (takesRoutes) {
-            rowNumbers.push_back(castleIds.Add(shiro.shiroId, static_cast<std::uint32_t>(row)));
-        }
+        if (owner != kAbsentId) numberHoldsCastle[owner] = true;
+        rowNumbers.push_back(castleIds.Add(shiro.shiroId, static_cast<std::uint32_t>(row)));
     });
     holdsCastle.reserve(daimyou.size());
     for (const std::uint32_t number : daimyouNumbers) {
         holdsCastle.push_back(numberHoldsCastle[number]);
     }
-    if (!takesRoutes) return;
 
     endBits.assign(castleIds.Size(), 0);
     RouteNetwork network(routes, castleIds, endBits, kRouteEnd, kWaterwayEnd);
@@ -253,10 +241,6 @@ CastleFindings::CastleFindings(const ScenarioTables& tables, bool withRoutes) : 
     };
     firstRouteName = nameOf(network.FirstEnd(0));
     outsideRouteName = nameOf(network.FirstEnd(firstRouteOutside));
-}
-
-bool CastleFindings::NeedsWaterways(SectionId id) const {
-    return (sectionBits & (id == SectionId::kSeaBaseWithoutWaterway ? kSeaBase : kWarships)) != 0;
 }
 
 template <typename Listed>
@@ -289,11 +273,6 @@ void CastleFindings::WriteRouteGroups(ReportSection& section) const {
 }
 
 void CastleFindings::Write(SectionId id, ReportText& report) const {
-    const bool needsRoutes =
-        id == SectionId::kShiroWithoutRoute || id == SectionId::kRouteGroups ||
-        ((id == SectionId::kSeaBaseWithoutWaterway || id == SectionId::kWarshipsWithoutWaterway) &&
-         NeedsWaterways(id));
-    if (needsRoutes && !takesRoutes) throw std::logic_error("the castle findings took no routes");
     const auto bitOf = [&](std::uint8_t bit) {
         return [this, bit](std::size_t row) { return (rowBits[row] & bit) != 0; };
     };

@@ -11,23 +11,17 @@
 #include "checks/sections.h"
 #include "scenario/scenario_tables.h"
 
-// What each castle row shows, and, when the tables have routes, which castles are route ends,
-// which are ends of a waterway and whether the routes hang together. The castle ids are
-// numbered once (IdNumbers) and the route ends become castle numbers, so that no check reads a
-// castle or route record back at a random place, and each table is walked once for all the
-// sections. The tables must outlive it.
+// What each castle row shows, which castles are route ends, which are ends of a waterway and
+// whether the routes hang together. The castle ids are numbered once (KeptIds) and the route
+// ends become castle numbers, so that no check reads a castle or route record back at a random
+// place, and each table is walked once for all the sections. The tables must have routes (the
+// run fails before without them) and outlive it.
 class CastleFindings {
 public:
-    // Takes the routes only when withRoutes is true and the tables have some.
-    CastleFindings(const ScenarioTables& tables, bool withRoutes);
-
-    // Whether some castle row has to be looked for among the waterways in the section
-    // (kSeaBaseWithoutWaterway or kWarshipsWithoutWaterway).
-    bool NeedsWaterways(SectionId id) const;
+    explicit CastleFindings(const ScenarioTables& tables);
 
     // Appends the section, one of kDaimyouWithoutShiro, kTradePortWithoutPartner to
-    // kMineAboveMaximum. The route sections and the waterway sections that need waterways want
-    // the routes.
+    // kMineAboveMaximum.
     void Write(SectionId id, ReportText& report) const;
 
 private:
@@ -49,10 +43,8 @@ private:
     void WriteRouteGroups(ReportSection& section) const;
 
     const ScenarioTables& tables;
-    std::vector<std::uint8_t> rowBits;  // by castle row
-    std::uint8_t sectionBits = 0;       // the bits of all castle rows together
-    std::vector<bool> holdsCastle;      // by daimyo row: whether its id owns some castle
-    bool takesRoutes = false;
+    std::vector<std::uint8_t> rowBits;      // by castle row
+    std::vector<bool> holdsCastle;          // by daimyo row: whether its id owns some castle
     std::vector<std::uint32_t> rowNumbers;  // by castle row: the number of its id
     std::vector<std::uint8_t> endBits;      // by castle number
     std::size_t firstRouteOutside = 0;      // the first route outside the first route's group

@@ -18,7 +18,7 @@ void CheckDaimyouAndCastles(const ScenarioTables& tables, ReportText& report) {
     RequireRows(tables.daimyouTable, kNoDaimyouLine);
     RequireRows(tables.shiroTable, kNoShiroLine);
     RequireRows(tables.shiroConnectTable, kNoShiroConnectLine);
-    const CastleFindings findings(tables, true);
+    const CastleFindings findings(tables);
     findings.Write(SectionId::kDaimyouWithoutShiro, report);
     CheckSeveralMasters(tables, report);
     CheckSubordinateInFusen(tables, report);

@@ -1,4 +1,4 @@
-// The daimyo relation checks: daimyo without a castle and contradicting vassal ties.
+// The daimyo relation checks: vassal ties that contradict other ties or the alliances.
 #include "checks/daimyou_checks.h"
 
 #include <cstddef>
@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/castle_checks.h"
-#include "checks/id_set.h"
-#include "checks/missing_tables.h"
+#include "checks/id_tables.h"
 
 namespace {
 
@@ -32,21 +30,15 @@ public:
     }
     int Count(std::string_view id) const {
         const std::uint32_t number = ids.Find(id);
-        return number == IdSlots::kAbsent ? 0 : counts[number];
+        return number == kAbsentId ? 0 : counts[number];
     }
 
 private:
-    IdSet<SubordinateIdAt> ids;
+    PlacedIds<SubordinateIdAt> ids;
     std::vector<int> counts;
 };
 
 }  // namespace
-
-void CheckDaimyouWithoutShiro(const ScenarioTables& tables, ReportText& report) {
-    RequireRows(tables.daimyouTable, kNoDaimyouLine);
-    RequireRows(tables.shiroTable, kNoShiroLine);
-    CastleFindings(tables, false).Write(SectionId::kDaimyouWithoutShiro, report);
-}
 
 void CheckSeveralMasters(const ScenarioTables& tables, ReportText& report) {
     ReportSection section(report, SectionId::kSeveralMasters);

@@ -6,17 +6,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scenario/byte_order.h"
+
 namespace byte_scan {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
 inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-// The word of the eight bytes at p, byte i in bits 8i to 8i + 7.
+// The word of the eight bytes at p, byte i in bits 8i to 8i + 7 (byte_order.h).
 inline std::uint64_t Load(const char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     return word;
 }
 

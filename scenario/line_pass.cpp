@@ -77,10 +77,8 @@ struct WordBlock {
     }
     Mask Separators() const { return byte_scan::Equal(word, kFieldSeparator) | colons; }
     void Store(char* out) const {
-        std::uint64_t normalised = word - (colons >> 7) * static_cast<std::uint64_t>(kColonToComma);
-        if constexpr (std::endian::native == std::endian::big) {
-            normalised = __builtin_bswap64(normalised);
-        }
+        const std::uint64_t normalised =
+            word - (colons >> 7) * static_cast<std::uint64_t>(kColonToComma);
         std::memcpy(out, &normalised, 8);
     }
     static std::size_t Position(Mask mask) { return byte_scan::FirstMarked(mask); }

@@ -2,14 +2,11 @@
 // number in three bytes, or in four in a row with a number that needs them.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-// GetNumbers reads three bytes as a four-byte word of the machine's, which every machine the tool
-// is built for stores lowest byte first.
-static_assert(std::endian::native == std::endian::little);
+#include "scenario/byte_order.h"
 
 // The flag of a tail whose numbers take four bytes each; the others are the caller's own.
 inline constexpr unsigned char kWideNumbers = 0x80;
@@ -53,8 +50,9 @@ unsigned char GetNumbers(const char* tail, std::int32_t Row::*const (&members)[n
         }
         return flags;
     }
-    // Each number's three bytes under the byte before them, read as four and shifted down, the
-    // top byte's sign carried into the bits above it.
+    // Each number's three bytes under the byte before them, read as a four-byte word of the
+    // machine's (byte_order.h) and shifted down, the top byte's sign carried into the bits above
+    // it.
     const char* at = tail;
     for (const auto member : members) {
         std::int32_t bits;

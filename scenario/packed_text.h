@@ -4,12 +4,12 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "scenario/byte_order.h"
 #include "scenario/packed_length.h"
 #include "scenario/text_store.h"
 
@@ -82,8 +82,7 @@ inline char* PutFirstNumber(std::size_t number, char* out) {
 
 inline const char* GetFirstNumber(const char* in, std::size_t& number) {
     if ((*in & 1) != 0) return GetLength(in + 1, number);
-    // Its four bytes, lowest first, as the machine's own word.
-    static_assert(std::endian::native == std::endian::little);
+    // Its four bytes, lowest first, as the machine's own word (byte_order.h).
     std::uint32_t word;
     std::memcpy(&word, in, sizeof word);
     number = word >> 1;

@@ -1,41 +1,11 @@
-// The daimyo relation checks: castles held, and vassal ties against ties and alliances.
+// The daimyo relation checks: vassal ties against ties and alliances.
 #include "checks/daimyou_checks.h"
 
 #include <gtest/gtest.h>
 
-#include "checks/missing_tables.h"
 #include "tests/check_test_support.h"
-#include "tests/failure_of.h"
 
 namespace {
-
-ShiroRow Castle(const char* id, const char* owner) {
-    return {.shiroId = id, .shiroName = " 城", .ownerDaimyou = owner};
-}
-
-TEST(DaimyouWithoutShiroTest, ListsEveryDaimyouRowThatHoldsNoCastle) {
-    ScenarioTables tables;
-    tables.daimyouTable = {
-        {"D1", " 一 "}, {"D2", "二"}, {"D3", " 三"}, {"D2", "二の二"}, {"D4", "四"}};
-    // d3 differs from D3 in letter case only; X names no daimyo row.
-    tables.shiroTable = {Castle("D1", "D1"), Castle("S2", "d3"), Castle("S3", "D4"),
-                         Castle("S4", "X"), Castle("S5", "D1")};
-    EXPECT_EQ(SectionsOf(CheckDaimyouWithoutShiro, tables),
-              (std::vector<Section>{
-                  {"■城がない大名は次のとおりです。", {"D2\t二", "D3\t 三", "D2\t二の二"}}}));
-}
-
-TEST(DaimyouWithoutShiroTest, FailsWithoutDaimyouOrWithoutCastles) {
-    ScenarioTables empty;
-    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, empty); }), kNoDaimyouLine);
-    ScenarioTables castlesOnly;
-    castlesOnly.shiroTable = {Castle("S1", "D1")};
-    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, castlesOnly); }),
-              kNoDaimyouLine);
-    ScenarioTables daimyouOnly;
-    daimyouOnly.daimyouTable = {{"D1", "一"}};
-    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckDaimyouWithoutShiro, daimyouOnly); }), kNoShiroLine);
-}
 
 TEST(SubordinationChecksTest, TiesAgainstTiesAndAlliances) {
     struct Case {

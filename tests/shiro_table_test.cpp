@@ -1,5 +1,5 @@
 // The castle, route and general rows kept packed: every column of every row read back as it was
-// added, and the chunks that hold the rows.
+// added, the widths of their numbers, and the chunks that hold the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenario/bushou_table.h"
+#include "scenario/packed_numbers.h"
 #include "scenario/record_chunks.h"
 #include "scenario/shiro_tables.h"
 #include "scenario/text_store.h"
@@ -108,6 +109,40 @@ TEST(ShiroTableTest, GivesBackEveryColumnOfEveryRow) {
                                                       &ShiroRow::ownerDaimyou};
     ExpectEveryRowBack<ShiroTable>(expected, texts, kTexts,
                                    [](const ShiroRow& row) { return Columns(row); });
+}
+
+// A record's numbers take three bytes each where all of them fit in 24 bits, four where one does
+// not: each number at the edges, first and last beside a short one, comes back as it was written
+// in the bytes of its width.
+TEST(PackedNumbersTest, ThreeBytesHoldTheNumbersOfTwentyFourBitsAndNoOthers) {
+    struct Numbers {
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+    };
+    constexpr std::int32_t Numbers::*kMembers[] = {&Numbers::first, &Numbers::last};
+    constexpr unsigned char kFlags = 0x05;
+    // The edges of 24 bits with their neighbours on both sides, and the edges of 32.
+    struct Width {
+        std::size_t bytes;  // of each number
+        std::vector<std::int32_t> values;
+    };
+    const Width kWidths[] = {{3, {0, -1, kShortMax - 1, kShortMax, kShortMin + 1, kShortMin}},
+                             {4, {kShortMax + 1, kShortMin - 1, kMax, kMin}}};
+    for (const Width& width : kWidths) {
+        for (const std::int32_t value : width.values) {
+            SCOPED_TRACE(value);
+            for (const Numbers numbers : {Numbers{value, -7}, Numbers{7, value}}) {
+                char tail[NumbersSize(std::size(kMembers))];
+                const char* const end = PutNumbers(numbers, kMembers, kFlags, tail);
+                EXPECT_EQ(static_cast<std::size_t>(end - tail),
+                          1 + std::size(kMembers) * width.bytes);
+                Numbers back;
+                EXPECT_EQ(GetNumbers(tail, kMembers, back) & ~kWideNumbers, kFlags);
+                EXPECT_EQ(back.first, numbers.first);
+                EXPECT_EQ(back.last, numbers.last);
+            }
+        }
+    }
 }
 
 TEST(ShiroConnectTableTest, GivesBackEveryColumnOfEveryRow) {

@@ -1,23 +1,86 @@
-// The route checks: castles without a route, and route groups that do not hang together.
-#include "checks/route_checks.h"
-
+// The checks that walk the castles, each section read from the whole report: daimyo without a
+// castle, trade ports and ships, castles without a route and route groups, waterways, initial
+// values above their maximum.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "checks/missing_tables.h"
-#include "checks/shiro_value_checks.h"
+#include "checks/sections.h"
+#include "scenario/scenario_reader.h"
 #include "tests/check_test_support.h"
-#include "tests/failure_of.h"
 #include "tests/test_support.h"
 
 namespace {
 
-constexpr const char* kWithoutRoute = "■経路が設定されていない城は次のとおりです｡ ";
-constexpr const char* kGroups = "■経路グループが接続されていない内容は次のとおりです｡ ";
+TEST(DaimyouWithoutShiroTest, ListsEveryDaimyouRowThatHoldsNoCastle) {
+    ScenarioTables tables;
+    tables.daimyouTable = {
+        {"D1", " 一 "}, {"D2", "二"}, {"D3", " 三"}, {"D2", "二の二"}, {"D4", "四"}};
+    // d3 differs from D3 in letter case only; X names no daimyo row.
+    tables.shiroTable = {{.shiroId = "D1", .shiroName = " 城", .ownerDaimyou = "D1"},
+                         {.shiroId = "S2", .shiroName = " 城", .ownerDaimyou = "d3"},
+                         {.shiroId = "S3", .shiroName = " 城", .ownerDaimyou = "D4"},
+                         {.shiroId = "S4", .shiroName = " 城", .ownerDaimyou = "X"},
+                         {.shiroId = "S5", .shiroName = " 城", .ownerDaimyou = "D1"}};
+    EXPECT_EQ(ReportSections(tables)[SectionId::kDaimyouWithoutShiro],
+              (std::vector<std::string>{"D2\t二", "D3\t 三", "D2\t二の二"}));
+}
+
+TEST(TradeChecksTest, PortsAgainstEntriesAndShipsAgainstPorts) {
+    const auto castle = [](const char* id, bool isTradePort, std::int32_t tradeShips) {
+        return ShiroRow{.shiroId = id,
+                        .shiroName = " 城",
+                        .isTradePort = isTradePort,
+                        .tradeShips = tradeShips};
+    };
+    struct Case {
+        const char* name;
+        ShiroTable castles;
+        TradingPortList ports;
+        std::vector<std::string> withoutPartner;
+        std::vector<std::string> shipsWithoutPort;
+    };
+    const Case kCases[] = {
+        {"no TradingPort section examines no castle", {castle("S1", true, 0)}, {}, kNone, kNone},
+        {"a port with an entry", {castle("S1", true, 2)}, {"S1"}, kNone, kNone},
+        {"a port whose entry is in other letter case",
+         {castle("S1", true, 0)},
+         {"s1", ""},
+         {"S1\t 城"},
+         kNone},
+        {"a port entered several times", {castle("S1", true, 0)}, {"S1", "S1", "S2"}, kNone, kNone},
+        {"an entry for a castle that is no port", {castle("S1", false, 0)}, {"S1"}, kNone, kNone},
+        {"an entry for a non-port with ships",
+         {castle("S1", false, 1)},
+         {"S1"},
+         kNone,
+         {"S1\t 城"}},
+        {"ships 0 and below",
+         {castle("S1", false, 0), castle("S2", false, -3)},
+         {"X"},
+         kNone,
+         kNone},
+        {"two rows with the same id",
+         {castle("S1", true, 0), castle("S2", false, 5), castle("S1", true, 0)},
+         {"S9"},
+         {"S1\t 城", "S1\t 城"},
+         {"S2\t 城"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScenarioTables tables;
+        tables.shiroTable = c.castles;
+        tables.tradingPortList = c.ports;
+        const ReportSections report(tables);
+        EXPECT_EQ(report[SectionId::kTradePortWithoutPartner], c.withoutPartner);
+        EXPECT_EQ(report[SectionId::kTradeShipsWithoutPort], c.shipsWithoutPort);
+    }
+}
+
 constexpr const char* kMore = "他にも経路グループ同士が接続していない可能性があります。";
 
 ShiroTable Castles() {
@@ -27,22 +90,13 @@ ShiroTable Castles() {
             {.shiroId = "A", .shiroName = "甲城の二"}};
 }
 
-// The lines of one of the two sections that the route checks append: 0 for the castles without a
-// route, 1 for the route groups.
-std::vector<std::string> RouteLines(const ScenarioTables& tables, std::size_t section) {
-    const std::vector<Section> sections = SectionsOf(CheckRoutes, tables);
-    EXPECT_EQ(sections.size(), 2u);
-    if (sections.size() != 2) return {};
-    EXPECT_EQ(sections[0].heading, kWithoutRoute);
-    EXPECT_EQ(sections[1].heading, kGroups);
-    return sections[section].lines;
-}
-
 std::vector<std::string> WithoutRouteLines(const ScenarioTables& tables) {
-    return RouteLines(tables, 0);
+    return ReportSections(tables)[SectionId::kShiroWithoutRoute];
 }
 
-std::vector<std::string> GroupLines(const ScenarioTables& tables) { return RouteLines(tables, 1); }
+std::vector<std::string> GroupLines(const ScenarioTables& tables) {
+    return ReportSections(tables)[SectionId::kRouteGroups];
+}
 
 std::string Finding(const char* first, const char* outside) {
     return std::string("城") + first + "　の属する経路グループと城" + outside +
@@ -54,9 +108,11 @@ TEST(ShiroWithoutRouteTest, CastlesThatAreNoEndOfAnyRoute) {
     tables.shiroTable = Castles();
     tables.shiroTable.push_back({.shiroId = "e", .shiroName = "小文字"});
     tables.shiroConnectTable = {{"B", "A", "LAND"}, {"C", "e ", "SEA"}, {"X", "D", "RIVER"}};
-    EXPECT_EQ(SectionsOf(CheckRoutes, tables),
-              (std::vector<Section>{{kWithoutRoute, {"E\t 戊城 ", "F\t己城", "e\t小文字"}},
-                                    {kGroups, {Finding("B  乙城", "C 丙城"), kMore}}}));
+    const ReportSections report(tables);
+    EXPECT_EQ(report[SectionId::kShiroWithoutRoute],
+              (std::vector<std::string>{"E\t 戊城 ", "F\t己城", "e\t小文字"}));
+    EXPECT_EQ(report[SectionId::kRouteGroups],
+              (std::vector<std::string>{Finding("B  乙城", "C 丙城"), kMore}));
     tables.shiroConnectTable.push_back({"F", "E", "SEA"});
     tables.shiroConnectTable.push_back({"e", "e", ""});
     EXPECT_EQ(WithoutRouteLines(tables), kNone);
@@ -276,22 +332,105 @@ TEST(RouteChecksTest, MatchThePlainWalksOnRandomNetworks) {
         tables.shiroTable = castles;
         tables.shiroConnectTable = routes;
         const PlainRouteSections plain = PlainRouteChecks(castles, routes);
-        EXPECT_EQ(
-            SectionsOf(CheckRoutes, tables),
-            (std::vector<Section>{{kWithoutRoute, plain.withoutRoute}, {kGroups, plain.groups}}));
-        EXPECT_EQ(SectionLines(CheckSeaBaseWithoutWaterway, tables), plain.seaBase);
-        EXPECT_EQ(SectionLines(CheckWarshipsWithoutWaterway, tables), plain.warships);
+        const ReportSections report(tables);
+        EXPECT_EQ(report[SectionId::kShiroWithoutRoute], plain.withoutRoute);
+        EXPECT_EQ(report[SectionId::kRouteGroups], plain.groups);
+        EXPECT_EQ(report[SectionId::kSeaBaseWithoutWaterway], plain.seaBase);
+        EXPECT_EQ(report[SectionId::kWarshipsWithoutWaterway], plain.warships);
     }
 }
 
-TEST(RouteChecksTest, FailWhereTheyNeedRoutesOrCastles) {
-    ScenarioTables castlesOnly;
-    castlesOnly.shiroTable = Castles();
-    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckRoutes, castlesOnly); }), kNoShiroConnectLine);
+TEST(WaterwayChecksTest, SeaBasesAndWarshipsNeedASeaRoute) {
+    struct Case {
+        const char* name;
+        ShiroConnectRow route;
+        std::vector<std::string> seaBase;
+        std::vector<std::string> warships;
+    };
+    // S1 is a sea base, S2 has warships, S3 is both, S4 neither; S5 has -1 warships.
+    const Case kCases[] = {
+        {"no sea route", {"S1", "S4", "LAND"}, {"S1\t 城", "S3\t 城"}, {"S2\t 城", "S3\t 城"}},
+        {"a sea route from S1 and S2", {"S1", "S2", "SEA"}, {"S3\t 城"}, {"S3\t 城"}},
+        {"a sea route to S3", {"X", "S3", "SEA"}, {"S1\t 城"}, {"S2\t 城"}},
+        {"a kind in lower case is no waterway",
+         {"S1", "S3", "sea"},
+         {"S1\t 城", "S3\t 城"},
+         {"S2\t 城", "S3\t 城"}},
+    };
+    const auto castle = [](const char* id, bool isSeaBase, std::int32_t warships) {
+        return ShiroRow{
+            .shiroId = id, .shiroName = " 城", .warships = warships, .isSeaBase = isSeaBase};
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScenarioTables tables;
+        tables.shiroTable = {castle("S1", true, 0), castle("S2", false, 1), castle("S3", true, 7),
+                             castle("S4", false, 0), castle("S5", false, -1)};
+        tables.shiroConnectTable = {{"S4", "S5", "LAND"}, c.route, {"S2", "S3", "RIVER"}};
+        const ReportSections report(tables);
+        EXPECT_EQ(report[SectionId::kSeaBaseWithoutWaterway], c.seaBase);
+        EXPECT_EQ(report[SectionId::kWarshipsWithoutWaterway], c.warships);
+    }
+}
 
-    ScenarioTables routesOnly;
-    routesOnly.shiroConnectTable = {{"A", "B", "LAND"}};
-    EXPECT_EQ(FailureOf([&] { SectionsOf(CheckRoutes, routesOnly); }), kNoShiroLine);
+TEST(InitialAboveMaximumTest, EachPairIsComparedStrictlyAsSignedNumbers) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    ScenarioTables tables;
+    tables.shiroTable = {
+        {.shiroId = "S1", .shiroName = "等しい", .maxScale = 5, .initialScale = 5},
+        {.shiroId = "S2",
+         .shiroName = " 一つ多い",
+         .maxScale = 5,
+         .initialScale = 6,
+         .maxKokudaka = -2,
+         .initialKokudaka = -1},
+        {.shiroId = "S3",
+         .shiroName = "両端",
+         .maxEconomy = kMin,
+         .initialEconomy = kMax,
+         .maxMine = kMax,
+         .initialMine = kMin},
+        {.shiroId = "S4",
+         .shiroName = "全部",
+         .maxScale = 0,
+         .initialScale = 1,
+         .maxKokudaka = 0,
+         .initialKokudaka = 1,
+         .maxEconomy = 0,
+         .initialEconomy = 1,
+         .maxMine = -1,
+         .initialMine = 0},
+    };
+    const ReportSections report(tables);
+    EXPECT_EQ(report[SectionId::kScaleAboveMaximum],
+              (std::vector<std::string>{"S2\t 一つ多い", "S4\t全部"}));
+    EXPECT_EQ(report[SectionId::kKokudakaAboveMaximum],
+              (std::vector<std::string>{"S2\t 一つ多い", "S4\t全部"}));
+    EXPECT_EQ(report[SectionId::kEconomyAboveMaximum],
+              (std::vector<std::string>{"S3\t両端", "S4\t全部"}));
+    EXPECT_EQ(report[SectionId::kMineAboveMaximum], (std::vector<std::string>{"S4\t全部"}));
+}
+
+TEST(InitialAboveMaximumTest, FieldsAreReadAsRoundedNumbers) {
+    struct Case {
+        const char* name;
+        const char* scale;  // fields 3 and 4 of the Shiro line
+        std::vector<std::string> lines;
+    };
+    const Case kCases[] = {
+        {"both empty", " , ", kNone},
+        {"10.4 rounds to 10", "10, 10.4", kNone},
+        {"10.6 rounds to 11", "10, 10.6", {"S1\t城"}},
+        {"not numeric reads 0", "abc, 1", {"S1\t城"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ScenarioTables tables =
+            ReadScenarioBytes(Cp932(std::string("Shiro {\nS1,城,HIRAJIRO,") + c.scale +
+                                    ",0,0,0,0,0,0,0,0,NO,0,0,NO,0,0,D1\n}\n"));
+        EXPECT_EQ(ReportSections(tables)[SectionId::kScaleAboveMaximum], c.lines);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// Ids numbered in the order they are first added, across the growth of the table.
-#include "checks/id_set.h"
+// The two id tables: ids numbered in the order they are first added, across the growth of a
+// PlacedIds and in the slots of a KeptIds.
+#include "checks/id_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "checks/id_numbers.h"
 #include "tests/failure_of.h"
 #include "tests/test_support.h"
 
@@ -18,12 +18,12 @@ struct TextAt {
     std::string_view operator()(std::uint32_t place) const { return (*texts)[place]; }
 };
 
-IdSet<TextAt> IdsAt(const std::vector<std::string>& texts, std::size_t expected = 0,
-                    std::uint32_t maxIds = IdSlots::kMaxIds) {
-    return IdSet(TextAt{&texts}, texts.size(), expected, maxIds);
+PlacedIds<TextAt> IdsAt(const std::vector<std::string>& texts, std::size_t expected = 0,
+                        std::uint32_t maxIds = kMaxIds) {
+    return PlacedIds(TextAt{&texts}, texts.size(), expected, maxIds);
 }
 
-TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
+TEST(PlacedIdsTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     std::vector<std::string> texts;
     // Enough ids for a table that the set fetches ahead in.
     for (std::size_t i = 0; i < 40000; ++i) texts.push_back(Numbered("S", i));
@@ -41,7 +41,7 @@ TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     for (std::size_t i = 0; i < distinct; ++i) texts.push_back(texts[i]);
     for (const std::size_t expected : {std::size_t{0}, distinct}) {
         SCOPED_TRACE(expected);
-        IdSet<TextAt> ids = IdsAt(texts, expected);
+        PlacedIds<TextAt> ids = IdsAt(texts, expected);
         for (std::size_t i = 0; i < distinct; ++i) {
             EXPECT_EQ(ids.Add(texts[i], static_cast<std::uint32_t>(i)), i);
             const std::size_t again = distinct + i / 2;
@@ -57,9 +57,9 @@ TEST(IdSetTest, NumbersIdsInTheOrderFirstAddedAndFindsThemAfterGrowing) {
     }
 }
 
-TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
+TEST(PlacedIdsTest, OneIdBeyondTheLimitFailsTheRun) {
     const std::vector<std::string> texts = {"A", "B", "A", "C"};
-    IdSet<TextAt> ids = IdsAt(texts, texts.size(), 2);
+    PlacedIds<TextAt> ids = IdsAt(texts, texts.size(), 2);
     EXPECT_EQ(FailureOf([&] {
                   for (std::uint32_t place = 0; place < 3; ++place) ids.Add(texts[place], place);
               }),
@@ -72,7 +72,7 @@ TEST(IdSetTest, OneIdBeyondTheLimitFailsTheRun) {
 // The numbers against a plain search of the ids added before: ids that fit a slot, ids one byte
 // longer, empty ids, ids that differ in one byte in the middle, or only in their size or in a zero
 // byte.
-TEST(IdNumbersTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
+TEST(KeptIdsTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
     using namespace std::string_literals;
     std::vector<std::string> texts = {"",
                                       "A",
@@ -93,7 +93,7 @@ TEST(IdNumbersTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
     const std::size_t distinct = texts.size();
     // Each id again in reverse order, at rows of its own.
     for (std::size_t i = distinct; i-- > 0;) texts.push_back(texts[i]);
-    IdNumbers numbers(texts.size());
+    KeptIds numbers(texts.size());
     for (std::size_t row = 0; row < texts.size(); ++row) {
         const std::size_t first = row < distinct ? row : 2 * distinct - 1 - row;
         EXPECT_EQ(numbers.Add(texts[row], static_cast<std::uint32_t>(row)), first) << texts[row];
@@ -103,18 +103,18 @@ TEST(IdNumbersTest, NumbersEachIdByItsFirstRowAndFindsOnlyThoseAdded) {
     for (std::size_t i = 0; i < distinct; ++i) EXPECT_EQ(numbers.Find(texts[i]), i) << texts[i];
     for (const std::string& absent : {"a"s, "A "s, '\0' + "A"s, "ABCDE"s, "ABXDEF"s, "ABCDEFGJ"s,
                                       "Castle-012345678"s, "S3000"s}) {
-        EXPECT_EQ(numbers.Find(absent), IdNumbers::kAbsent) << absent;
+        EXPECT_EQ(numbers.Find(absent), kAbsentId) << absent;
     }
 }
 
 // Ids that differ in one byte only, as many as the smallest slots hold: an id whose slot word left
 // that byte out would be found in the slot of another.
-TEST(IdNumbersTest, EveryByteOfAnIdTellsItApart) {
+TEST(KeptIdsTest, EveryByteOfAnIdTellsItApart) {
     constexpr std::size_t kIds = 8;
-    for (std::size_t size = 1; size <= IdNumbers::kShortId + 1; ++size) {
+    for (std::size_t size = 1; size <= KeptIds::kShortId + 1; ++size) {
         for (std::size_t place = 0; place < size; ++place) {
             SCOPED_TRACE(std::to_string(size) + " bytes, byte " + std::to_string(place));
-            IdNumbers numbers(kIds);
+            KeptIds numbers(kIds);
             std::vector<std::string> ids;
             for (std::size_t i = 0; i < kIds; ++i) {
                 ids.push_back(std::string(size, 'x'));
