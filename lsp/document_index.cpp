@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 
 #include "scenario/record_rules.h"
@@ -37,6 +38,31 @@ void AppendName(std::string& name, std::string_view text) {
 
 std::string LineName(std::uint64_t number) { return std::to_string(number) + "行目"; }
 
+// The fields of a section's rows that the index looks at, in line order: those that define or
+// name ids and those that name the row; with allFrom, every field from there on as well.
+struct LookedAt {
+    std::vector<std::uint32_t> fields;
+    std::optional<std::uint32_t> allFrom;
+};
+
+const std::array<LookedAt, kSectionCount>& LookedAtFields() {
+    static const std::array<LookedAt, kSectionCount> table = [] {
+        std::array<LookedAt, kSectionCount> made;
+        for (std::size_t section = 0; section < kSectionCount; ++section) {
+            for (const FieldRule& field : kSectionRules[section].fields) {
+                if (field.role == FieldRole::kNone && !field.namesRow) continue;
+                if (field.andAfter) {
+                    made[section].allFrom = field.index;
+                } else {
+                    made[section].fields.push_back(field.index);
+                }
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
 std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
     return (std::uint64_t{key} << 2) | static_cast<std::uint64_t>(table);
 }
@@ -54,10 +80,11 @@ private:
     // The columns of a field of a line: as cut, and the text that the reader compares.
     struct FieldColumns {
         std::uint32_t cutStart, start, end, cutEnd;
-        std::size_t cutStartByte, cutEndByte;  // in the editor's line
+        std::size_t startByte, endByte;  // of the text the reader compares, in the editor's line
     };
 
-    std::uint32_t AddNode(std::uint32_t parent, OutlineNode node);
+    std::uint32_t AddNode(std::uint32_t parent, std::string_view name, OutlineKind kind,
+                          LineRange range);
     // Makes the node, and every node it is in, reach line (from 0) of width columns.
     void Extend(std::uint32_t node, std::uint32_t line, std::uint32_t width);
     // The node of section's rows, made at line where there is none yet: a section of the current
@@ -67,10 +94,13 @@ private:
                 std::uint32_t width);
     // The fields of the line that define or name ids, as the rules of sections read them.
     void AddFields(RecordedLine::Sections sections, bool read, std::uint32_t line);
-    void Cut(const RecordedLine& record, std::uint32_t line);
-    // Field at of the line cut last as the editor shows it, read as reading reads it: the
-    // reader's own text has "?" for a character that Shift_JIS lacks.
-    std::string Shown(std::size_t at, FieldReading reading);
+    // The fields of the line that the rules of sections read for the index or the outline,
+    // with their columns; the others are not looked at.
+    void Cut(const RecordedLine& record, std::uint32_t line, RecordedLine::Sections sections);
+    // Field at of the line cut last as the editor shows it, read as reading reads it (the
+    // reader's own text has "?" for a character that Shift_JIS lacks); valid until the next
+    // call.
+    std::string_view Shown(std::size_t at, FieldReading reading);
 
     DocumentIndex& index;
     const LineIndex& lines;
@@ -80,16 +110,26 @@ private:
     std::vector<std::uint32_t> openNodes;       // of the open sections
     std::vector<std::uint32_t> chainRows;       // the rows that continuation lines go on
     std::optional<std::uint32_t> previousLine;  // the last line read, from 0
-    std::vector<std::string_view> cut;          // the fields of the line
-    std::vector<FieldColumns> columns;          // of the fields of the line, once cut
+    std::vector<std::uint32_t> needed;          // the fields of the line that are cut
+    std::vector<std::string_view> cut;          // those fields, by number
+    std::vector<FieldColumns> columns;          // their columns, by number
     std::string_view editorLine;                // of the line cut last
+    std::string name;                           // of the node being made
     std::string scratch;
+    std::string shown;
+    std::string shownScratch;
 };
 
-std::uint32_t DocumentIndex::Recorder::AddNode(std::uint32_t parent, OutlineNode node) {
+std::uint32_t DocumentIndex::Recorder::AddNode(std::uint32_t parent, std::string_view text,
+                                               OutlineKind kind, LineRange range) {
     const auto number = static_cast<std::uint32_t>(index.nodes.size());
+    OutlineNode& node = index.nodes.emplace_back();
+    node.nameStart = index.names.size();
+    node.nameSize = static_cast<std::uint32_t>(text.size());
+    index.names += text;
+    node.kind = kind;
+    node.range = range;
     node.parent = parent;
-    index.nodes.push_back(std::move(node));
     if (parent == OutlineNode::kNoParent) {
         index.roots.push_back(number);
     } else {
@@ -115,18 +155,14 @@ std::uint32_t DocumentIndex::Recorder::SectionNode(Section section, std::uint32_
         IsEventSection(section) && event ? eventSections[section] : topSections[section];
     if (!node) {
         node = AddNode(IsEventSection(section) && event ? *event : OutlineNode::kNoParent,
-                       OutlineNode{std::string(RuleOf(section).keyword),
-                                   OutlineKind::kSection,
-                                   {line, line, width},
-                                   OutlineNode::kNoParent,
-                                   {}});
+                       RuleOf(section).keyword, OutlineKind::kSection, {line, line, width});
     }
     return *node;
 }
 
 void DocumentIndex::Recorder::AddRow(Section section, const RecordedLine& record,
                                      std::uint32_t line, std::uint32_t width) {
-    std::string name;
+    name.clear();
     for (const FieldRule& field : RuleOf(section).fields) {
         if (!field.namesRow) continue;
         for (std::size_t at = field.index; at < cut.size() && name.size() < kMaxNameBytes; ++at) {
@@ -136,39 +172,77 @@ void DocumentIndex::Recorder::AddRow(Section section, const RecordedLine& record
     }
     if (name.empty()) name = LineName(record.number);
     const std::uint32_t parent = SectionNode(section, line, width);
-    chainRows.push_back(AddNode(
-        parent, OutlineNode{std::move(name), OutlineKind::kRow, {line, line, width}, 0, {}}));
+    chainRows.push_back(AddNode(parent, name, OutlineKind::kRow, {line, line, width}));
     Extend(parent, line, width);
 }
 
-void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line) {
-    cut.clear();
-    record.fields->ForEachFrom(0, [&](std::string_view field) { cut.push_back(field); });
-    columns.clear();
+void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line,
+                                  RecordedLine::Sections sections) {
+    const LineFields& fields = *record.fields;
+    needed.clear();
+    bool all = false;
+    for (std::size_t section = 0; section < kSectionCount; ++section) {
+        if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
+        const LookedAt& lookedAt = LookedAtFields()[section];
+        for (std::uint32_t at : lookedAt.fields) {
+            if (at < fields.size()) needed.push_back(at);
+        }
+        if (lookedAt.allFrom) {
+            all = true;
+            for (std::size_t at = *lookedAt.allFrom; at < fields.size(); ++at) {
+                needed.push_back(static_cast<std::uint32_t>(at));
+            }
+        }
+    }
+    // The fields of one section come in line order.
+    if (std::popcount(sections) > 1) {
+        std::sort(needed.begin(), needed.end());
+        needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    }
+    const std::size_t count = needed.empty() ? 0 : needed.back() + 1;
+    // Only the entries of the fields needed are written and read.
+    cut.resize(count);
+    columns.resize(count);
+    if (all) {
+        // A TradingPort line of many fields is walked once.
+        std::size_t at = 0;
+        fields.ForEachFrom(0, [&](std::string_view field) {
+            if (at < count) cut[at] = field;
+            ++at;
+        });
+    } else {
+        for (std::uint32_t at : needed) cut[at] = fields[at];
+    }
     editorLine = lines.Line(line);
-    NormalisedColumns at(editorLine, record.text);
-    for (std::string_view field : cut) {
+    NormalisedColumns walk(editorLine, record.text);
+    for (std::uint32_t at : needed) {
+        const std::string_view field = cut[at];
         const auto offset = static_cast<std::size_t>(field.data() - record.text.data());
         const std::string_view trimmed = Trim(field);
         const auto trimmedOffset = static_cast<std::size_t>(trimmed.data() - record.text.data());
-        FieldColumns found{};
-        found.cutStart = at.Column(offset, false);
-        found.cutStartByte = at.EditorOffset();
-        found.start = at.Column(trimmedOffset, true);
-        found.end = at.Column(trimmedOffset + trimmed.size(), false);
-        found.cutEnd = at.Column(offset + field.size(), true);
-        found.cutEndByte = at.EditorOffset();
-        columns.push_back(found);
+        FieldColumns& found = columns[at];
+        found.cutStart = walk.Column(offset, false);
+        found.start = walk.Column(trimmedOffset, true);
+        found.startByte = walk.EditorOffset();
+        found.end = walk.Column(trimmedOffset + trimmed.size(), false);
+        found.endByte = walk.EditorOffset();
+        found.cutEnd = walk.Column(offset + field.size(), true);
     }
 }
 
-std::string DocumentIndex::Recorder::Shown(std::size_t at, FieldReading reading) {
-    const FieldColumns& field = columns[at];
-    std::string shown;
-    for (char c : editorLine.substr(field.cutStartByte, field.cutEndByte - field.cutStartByte)) {
+std::string_view DocumentIndex::Recorder::Shown(std::size_t at, FieldReading reading) {
+    // Every reading of a text is shown trimmed. The editor's text differs from the reader's
+    // only where it has characters that the reader does not read as they are, deleted ones or
+    // ones Shift_JIS lacks, which each make the two of different lengths.
+    const std::string_view trimmed = Trim(cut[at]);
+    const std::string_view editor =
+        editorLine.substr(columns[at].startByte, columns[at].endByte - columns[at].startByte);
+    if (editor.size() == trimmed.size()) return FieldText(reading, trimmed, shownScratch);
+    shown.clear();
+    for (char c : editor) {
         if (!IsDeletedCharacter(c)) shown += c;
     }
-    return std::string(FieldText(reading, shown, scratch));
+    return FieldText(reading, shown, shownScratch);
 }
 
 void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool read,
@@ -189,10 +263,8 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
                 indexed.end = columns[at].end;
                 indexed.cutEnd = columns[at].cutEnd;
                 indexed.key = index.KeyOf(FieldText(field.reading, cut[at], scratch));
-                // The editor's text differs from the reader's where it has characters that
-                // the reader does not read as they are: deleted ones, or ones Shift_JIS lacks.
                 const FieldColumns& where = columns[at];
-                indexed.shown = where.cutEndByte - where.cutStartByte == cut[at].size()
+                indexed.shown = where.endByte - where.startByte == Trim(cut[at]).size()
                                     ? indexed.key
                                     : index.KeyOf(Shown(at, field.reading));
                 indexed.table = field.table;
@@ -201,24 +273,22 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
                 index.fields.push_back(indexed);
                 if (field.role == FieldRole::kDefines) {
                     // The name is the field that the rule reads as it was cut.
-                    std::string name;
+                    std::string rowName;
                     for (const FieldRule& other : rule.fields) {
                         if (other.reading == FieldReading::kAsCut && other.index < cut.size()) {
-                            name = Trim(Shown(other.index, FieldReading::kAsCut));
+                            rowName = Trim(Shown(other.index, FieldReading::kAsCut));
                         }
                     }
-                    std::vector<std::uint32_t>& same =
-                        index.byKey[DefinitionKey(field.table, indexed.key)];
-                    index.definitions.push_back(
-                        IdDefinition{field.table, indexed.key, indexed.shown, std::move(name), line,
-                                     index.fields.size() - 1, !same.empty()});
-                    same.push_back(static_cast<std::uint32_t>(index.definitions.size() - 1));
+                    index.definitions.push_back(IdDefinition{field.table, indexed.key,
+                                                             indexed.shown, std::move(rowName),
+                                                             line, index.fields.size() - 1, false});
                 }
                 if (!field.andAfter) break;
             }
         }
     }
     // A field of several rows is kept once for each, side by side.
+    if (std::popcount(sections) < 2) return;
     std::stable_sort(
         index.fields.begin() + static_cast<std::ptrdiff_t>(first), index.fields.end(),
         [](const IndexedField& a, const IndexedField& b) { return a.cutStart < b.cutStart; });
@@ -239,7 +309,7 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
         if (record.fields->size() != RuleOf(kDoumei).exactFields) {
             sections &= static_cast<RecordedLine::Sections>(~RecordedLine::Bit(kDoumei));
         }
-        Cut(record, line);
+        Cut(record, line, sections);
         AddFields(sections, false, line);
         return;
     }
@@ -249,18 +319,16 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
         chainRows.clear();
     }
     if (record.title != nullptr) {
-        std::string name;
+        name.clear();
         AppendName(name, record.title->name);
         AppendName(name, record.title->title);
         if (name.empty()) name = LineName(record.number);
         const std::uint32_t start = previousLine.value_or(line);
-        event =
-            AddNode(OutlineNode::kNoParent,
-                    OutlineNode{std::move(name), OutlineKind::kEvent, {start, line, width}, 0, {}});
+        event = AddNode(OutlineNode::kNoParent, name, OutlineKind::kEvent, {start, line, width});
         eventSections.fill(std::nullopt);
     }
     if (record.rows != 0) {
-        Cut(record, line);
+        Cut(record, line, record.rows);
         for (std::size_t section = 0; section < kSectionCount; ++section) {
             if ((record.rows & RecordedLine::Bit(Section(section))) != 0) {
                 AddRow(Section(section), record, line, width);
@@ -276,12 +344,11 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
         }
     }
     if (record.key != LineKey::kNone) {
-        std::string name(record.key == LineKey::kStartYear ? kStartYearKey : kBgmKey);
+        name = record.key == LineKey::kStartYear ? kStartYearKey : kBgmKey;
         if (record.fields->size() > header_field::kValue) {
             AppendName(name, Trim((*record.fields)[header_field::kValue]));
         }
-        AddNode(OutlineNode::kNoParent,
-                OutlineNode{std::move(name), OutlineKind::kKey, {line, line, width}, 0, {}});
+        AddNode(OutlineNode::kNoParent, name, OutlineKind::kKey, {line, line, width});
     }
     previousLine = line;
 }
@@ -294,13 +361,28 @@ ReadRecorder& DocumentIndex::Record(const LineIndex& lines) {
     return *recorder;
 }
 
-void DocumentIndex::Finish() { recorder.reset(); }
+void DocumentIndex::Finish() {
+    recorder.reset();
+    // The definitions by table and key, each key's in file order.
+    byKey.resize(definitions.size());
+    for (std::uint32_t i = 0; i < byKey.size(); ++i) byKey[i] = i;
+    std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return DefinitionKey(definitions[a].table, definitions[a].key) <
+               DefinitionKey(definitions[b].table, definitions[b].key);
+    });
+    for (std::size_t i = 1; i < byKey.size(); ++i) {
+        const IdDefinition& before = definitions[byKey[i - 1]];
+        IdDefinition& definition = definitions[byKey[i]];
+        definition.repeated = before.table == definition.table && before.key == definition.key;
+    }
+}
 
 std::uint32_t DocumentIndex::KeyOf(std::string_view id) {
-    const auto [entry, added] =
-        keyNumbers.try_emplace(std::string(id), static_cast<std::uint32_t>(keys.size()));
-    if (added) keys.push_back(&entry->first);
-    return entry->second;
+    const auto found = keyNumbers.find(id);
+    if (found != keyNumbers.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(keys.size());
+    keys.push_back(&keyNumbers.emplace(std::string(id), number).first->first);
+    return number;
 }
 
 std::span<const IndexedField> DocumentIndex::FieldsAt(std::uint32_t line, std::uint32_t character,
@@ -321,7 +403,15 @@ std::span<const IndexedField> DocumentIndex::FieldsAt(std::uint32_t line, std::u
 }
 
 std::span<const std::uint32_t> DocumentIndex::Definitions(IdTable table, std::uint32_t key) const {
-    const auto found = byKey.find(DefinitionKey(table, key));
-    if (found == byKey.end()) return {};
-    return found->second;
+    const std::uint64_t wanted = DefinitionKey(table, key);
+    const auto keyOf = [&](std::uint32_t at) {
+        return DefinitionKey(definitions[at].table, definitions[at].key);
+    };
+    const auto begin =
+        std::lower_bound(byKey.begin(), byKey.end(), wanted,
+                         [&](std::uint32_t at, std::uint64_t k) { return keyOf(at) < k; });
+    const auto end =
+        std::upper_bound(begin, byKey.end(), wanted,
+                         [&](std::uint64_t k, std::uint32_t at) { return k < keyOf(at); });
+    return {begin, end};
 }

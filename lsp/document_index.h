@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,7 +59,8 @@ enum class OutlineKind : std::uint8_t { kSection, kEvent, kKey, kRow };
 struct OutlineNode {
     static constexpr std::uint32_t kNoParent = UINT32_MAX;
 
-    std::string name;
+    std::size_t nameStart = 0;  // in DocumentIndex::Name
+    std::uint32_t nameSize = 0;
     OutlineKind kind = OutlineKind::kRow;
     LineRange range;
     std::uint32_t parent = kNoParent;
@@ -82,6 +83,9 @@ public:
     // The top-level nodes in file order, and all nodes.
     const std::vector<std::uint32_t>& OutlineRoots() const { return roots; }
     const std::vector<OutlineNode>& OutlineNodes() const { return nodes; }
+    std::string_view Name(const OutlineNode& node) const {
+        return std::string_view(names).substr(node.nameStart, node.nameSize);
+    }
     // In line order, and by column on a line.
     const std::vector<IndexedField>& Fields() const { return fields; }
     // The fields at a position, their trimmed texts' ends included; with cut, the fields as cut.
@@ -103,10 +107,18 @@ private:
     std::unique_ptr<Recorder> recorder;
     std::vector<OutlineNode> nodes;
     std::vector<std::uint32_t> roots;
+    std::string names;  // of the nodes, one after another
     std::vector<IndexedField> fields;
     std::vector<IdDefinition> definitions;
-    std::unordered_map<std::string, std::uint32_t> keyNumbers;
+    // Looked up by views, without a copy.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyNumbers;
     std::vector<const std::string*> keys;  // of keyNumbers, by number
-    // The definitions of each table's keys: table in the low two bits, the key above.
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byKey;
+    // The definitions by table and key, each key's in file order.
+    std::vector<std::uint32_t> byKey;
 };

@@ -284,7 +284,7 @@ void Server::DocumentSymbol(Json& params, const Json& id) {
     std::vector<Json> made(nodes.size());
     for (std::size_t number = nodes.size(); number-- > 0;) {
         const OutlineNode& node = nodes[number];
-        Json symbol = Symbol(node.name, SymbolKind(node.kind), node.range);
+        Json symbol = Symbol(std::string(index->Name(node)), SymbolKind(node.kind), node.range);
         if (node.kind != OutlineKind::kRow && node.kind != OutlineKind::kKey) {
             Json children = Json::array();
             for (std::uint32_t child : node.children) children.push_back(std::move(made[child]));

@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scenario/byte_scan.h"
 #include "scenario/grammar.h"
 #include "scenario/text.h"
 
 namespace {
+
+// The bytes marked by their top bits in a mask, summed by one multiplication.
+std::size_t Marked(std::uint64_t mask) {
+    return static_cast<std::size_t>(((mask >> 7) * byte_scan::kOnes) >> 56);
+}
 
 // The first c in [begin, end), or end.
 const char* Find(const char* begin, const char* end, char c) {
@@ -18,31 +24,72 @@ const char* Find(const char* begin, const char* end, char c) {
 }  // namespace
 
 std::uint32_t Utf16Length(std::string_view utf8) {
-    std::uint32_t length = 0;
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Each character has one byte that is no continuation byte; a four-byte one is a
-        // surrogate pair.
-        if ((byte & 0xC0) != 0x80) ++length;
-        if (byte >= 0xF0 && byte <= 0xF4) ++length;
+    using namespace byte_scan;
+    // Each character has one byte that is no continuation byte (10xxxxxx); a four-byte one
+    // (11110xxx) is a surrogate pair. Eight bytes are counted at a time by their top bits.
+    const char* const data = utf8.data();
+    std::size_t length = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        const std::uint64_t word = Load(data + at);
+        const std::uint64_t high = word & kHighBits;
+        if (high == 0) {
+            length += 8;
+            continue;
+        }
+        const std::uint64_t second = (word << 1) & kHighBits;
+        const std::uint64_t continuation = high & ~second;
+        const std::uint64_t four = high & second & (word << 2) & (word << 3) & kHighBits;
+        length += 8 - Marked(continuation) + Marked(four);
     }
-    return length;
+    for (; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(data[at]);
+        if ((byte & 0xC0) != 0x80) ++length;
+        if (byte >= 0xF0) ++length;
+    }
+    return static_cast<std::uint32_t>(length);
 }
 
 std::uint32_t NormalisedColumns::Column(std::size_t offset, bool afterDeleted) {
-    while (at < editor.size() && (read < offset || (afterDeleted && IsDeletedCharacter(editor[at])))) {
-        if (IsDeletedCharacter(editor[at])) {
+    using namespace byte_scan;
+    const char* const ours = editor.data();
+    const char* const theirs = normalised.data();
+    while (at < editor.size()) {
+        if (read < offset) {
+            // Most of a line is the same bytes in both texts: such a stretch is counted whole.
+            const std::size_t most =
+                std::min({offset - read, editor.size() - at, normalised.size() - read});
+            std::size_t same = 0;
+            while (same + 8 <= most && Load(ours + at + same) == Load(theirs + read + same)) {
+                same += 8;
+            }
+            while (same < most && ours[at + same] == theirs[read + same]) ++same;
+            if (same != 0) {
+                column += Utf16Length(editor.substr(at, same));
+                at += same;
+                read += same;
+                continue;
+            }
+        }
+        // A character where the two differ (a deleted one, ":" read as ",", one that Shift_JIS
+        // lacks read as "?"), or one at offset. The editor's text is well-formed UTF-8 here (a
+        // text that is not never reaches the reader): a character's first byte says its length.
+        const auto lead = static_cast<unsigned char>(editor[at]);
+        if (lead < 0x80) {
+            const bool deleted = IsDeletedCharacter(static_cast<char>(lead));
+            if (read >= offset && !(afterDeleted && deleted)) break;
+            read += deleted ? 0 : 1;
             ++at;
             ++column;
             continue;
         }
-        const std::size_t length = std::max<std::size_t>(1, Utf8CharacterLength(editor.substr(at)));
+        if (read >= offset) break;
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         column += length == 4 ? 2 : 1;
         at += length;
-        // The reader's text has one character for it, of the length its first byte says.
         if (read < normalised.size()) {
-            const auto lead = static_cast<unsigned char>(normalised[read]);
-            read += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            const auto first = static_cast<unsigned char>(normalised[read]);
+            read += first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
         }
     }
     return column;

@@ -15,8 +15,8 @@ namespace {
 // A node as "name@first-last line", its children after it in brackets.
 std::string NodeText(const DocumentIndex& index, std::uint32_t number) {
     const OutlineNode& node = index.OutlineNodes()[number];
-    std::string text = node.name + "@" + std::to_string(node.range.start) + "-" +
-                       std::to_string(node.range.end);
+    std::string text = std::string(index.Name(node)) + "@" + std::to_string(node.range.start) +
+                       "-" + std::to_string(node.range.end);
     if (node.children.empty()) return text;
     text += "[";
     for (std::size_t i = 0; i < node.children.size(); ++i) {
@@ -57,12 +57,15 @@ TEST(DocumentIndexTest, TheOutlineHoldsTheRowsOfEveryTableAsTheReaderTookThem) {
          "Doumei {\nD01, FUSEN, D02\nD01, FUSEN\nD01, ALLY, D02\nD03,SHINJUU ,D01\n}\n",
          {"Doumei@0-5[D01 FUSEN D02@1-1, D03 SHINJUU D01@4-4]"}},
         {"a row of a section opened in the opener line of Doumei, and rows while Doumei is open",
-         "Daimyou {\nDoumei {,x\nD1,a\n}\n", {"Daimyou@0-3[Doumei { x@1-1, D1 a@2-2]", "Doumei@1-3"}},
-        {"a section opened again is the same one", "Daimyou {\nD01, A\n}\nDaimyou {\nD02, B\n}\n",
+         "Daimyou {\nDoumei {,x\nD1,a\n}\n",
+         {"Daimyou@0-3[Doumei { x@1-1, D1 a@2-2]", "Doumei@1-3"}},
+        {"a section opened again is the same one",
+         "Daimyou {\nD01, A\n}\nDaimyou {\nD02, B\n}\n",
          {"Daimyou@0-5[D01 A@1-1, D02 B@4-4]"}},
         {"an unreadable line is no row", "Daimyou {\nD01\nD02, B\n}\n", {"Daimyou@0-3[D02 B@2-2]"}},
         {"an opener in other letter case opens nothing", "daimyou {\nD01, A\n", {}},
-        {"the header keys", "StartYear: 1560\nBGM: \"haru.mid\"\nBGM\n",
+        {"the header keys",
+         "StartYear: 1560\nBGM: \"haru.mid\"\nBGM\n",
          {"StartYear 1560@0-0", "BGM haru.mid@1-1", "BGM@2-2"}},
         {"events with their sections, each once under its event",
          "Event01 {\n\tTitle: \"出陣\"\n\tCondition {\n\t\tC_A, 1, 2, 3, 4, V, 1\n\t}\n"
@@ -70,9 +73,11 @@ TEST(DocumentIndexTest, TheOutlineHoldsTheRowsOfEveryTableAsTheReaderTookThem) {
          "Event02 {\nTitle, 後\nHappening {\nH_A, 1, 2, 3, 4, 5, 6, V, 2\n}\n}\n",
          {"Event01 出陣@0-10[Condition@2-10[C_A V@3-3, C_B W@9-9], Message@5-7[出陣せよ@6-6]]",
           "Event02 後@12-16[Happening@14-16[H_A V@15-15]]"}},
-        {"rows before any Title are a section of the top level", "Message {\nM\n}\n",
+        {"rows before any Title are a section of the top level",
+         "Message {\nM\n}\n",
          {"Message@0-2[M@1-1]"}},
-        {"a row with no text to name it by is named by its line", "Daimyou {\n , \n}\n",
+        {"a row with no text to name it by is named by its line",
+         "Daimyou {\n , \n}\n",
          {"Daimyou@0-2[2行目@1-1]"}},
     };
     for (const Case& c : cases) {
@@ -127,8 +132,7 @@ TEST(DocumentIndexTest, TheRowsOfTheTablesDefineTheirIdsAndTheirFieldsNameOthers
     using Found = std::tuple<IdTable, std::string, std::uint32_t, bool>;
     std::vector<Found> found;
     for (const IdDefinition& definition : index.AllDefinitions()) {
-        found.emplace_back(definition.table, definition.name, definition.line,
-                           definition.repeated);
+        found.emplace_back(definition.table, definition.name, definition.line, definition.repeated);
         EXPECT_EQ(index.Key(definition.key), "D01");
     }
     EXPECT_EQ(found, (std::vector<Found>{{IdTable::kDaimyou, "甲", 1, false},
