@@ -36,9 +36,6 @@ void EventTable::push_back(const EventRow& row) {
     const std::size_t heading = headings.size() - 1;
     std::size_t mask = 0;
     std::size_t size = 0;
-    // Unrolled, each column's place in the row is a constant.
-    static_assert(std::size(kPackedColumns) <= 16);
-#pragma GCC unroll 16
     for (std::size_t column = 0; column < std::size(kPackedColumns); ++column) {
         const std::string_view text = row.*kPackedColumns[column];
         if (text.empty()) continue;

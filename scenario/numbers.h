@@ -22,8 +22,7 @@ inline std::optional<std::int32_t> ParseLenientNumber(std::string_view text) {
     const char* const end = at + text.size();
     while (at != end && *at == ' ') ++at;
     const char* const sign = at;
-    // '+' and '-' differ in one bit, the only one that this test ignores.
-    if (at != end && ((static_cast<unsigned char>(*at) - unsigned{'+'}) & ~2u) == 0) ++at;
+    if (at != end && (*at == '+' || *at == '-')) ++at;
     const char* const digits = at;
     const char* const stop = end - digits > 9 ? digits + 9 : end;
     std::int32_t value = 0;

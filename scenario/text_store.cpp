@@ -45,14 +45,12 @@ std::string_view TextStore::Keep(std::string_view text) {
     return std::string_view(room, text.size());
 }
 
-std::uint32_t TextStore::FindShared(std::string_view text) {
+std::uint32_t TextStore::SharedNumber(std::string_view text) {
     auto found = sharedNumbers.find(text);
     if (found == sharedNumbers.end()) {
         const auto number = static_cast<std::uint32_t>(sharedTexts.size());
         sharedTexts.push_back(Keep(text));
         found = sharedNumbers.emplace(sharedTexts.back(), number).first;
     }
-    lastShared = found->second;
-    lastText = sharedTexts[lastShared];
-    return lastShared;
+    return found->second;
 }

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "scenario/id_text.h"
 
 // Copies texts into blocks of kBlockSize bytes and hands out views of the copies, which stay
 // valid as long as the store. A row then holds views instead of strings of its own: no
@@ -35,17 +34,10 @@ public:
 
     // The same scheme for records that hold a number in place of a view: the number of text
     // among the shared texts (from 0, in the order first shared), and the text of a number.
-    std::uint32_t SharedNumber(std::string_view text) {
-        // Rows in a row mostly repeat the same text ("LAND" on route after route): compared with
-        // the last one first, in the caller, it is found without a call or hashing.
-        if (!sharedTexts.empty() && id_text::SameText(text, lastText)) return lastShared;
-        return FindShared(text);
-    }
+    std::uint32_t SharedNumber(std::string_view text);
     std::string_view SharedText(std::uint32_t number) const { return sharedTexts[number]; }
 
 private:
-    // SharedNumber where text is not the last one.
-    std::uint32_t FindShared(std::string_view text);
 
     std::vector<std::unique_ptr<char[]>> blocks;
     std::unique_ptr<char[]>* lent = nullptr;
@@ -54,6 +46,4 @@ private:
     std::size_t left = 0;
     std::vector<std::string_view> sharedTexts;
     std::unordered_map<std::string_view, std::uint32_t> sharedNumbers;
-    std::uint32_t lastShared = 0;
-    std::string_view lastText;  // sharedTexts[lastShared]
 };
