@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "cli/file_identity.h"
 #include "cli/platform.h"
+#include "output/file_identity.h"
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
 #include "scenario/text.h"
@@ -81,10 +81,7 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
         std::error_code error = LastOsError();
         if (error == std::errc::too_many_symbolic_link_levels) FailToWrite(path, error);
     } else {
-        if (reportFile == IdentityOf(scenario)) {
-            throw CheckError("レポートファイル「" + PathText(path) + "」はシナリオファイル「" +
-                             PathText(scenario) + "」と同じファイルです。");
-        }
+        RefuseReportOnScenario(path, scenario);
         // Standard output or error named as a file (/dev/stdout, /proc/self/fd/1, or the file
         // the shell opened for it): writing into the descriptor keeps what the shell's >> or
         // the other writers of that file put there, where replacing the file would lose it.

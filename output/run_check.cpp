@@ -5,6 +5,7 @@
 
 #include "checks/check_order.h"
 #include "output/failure_text.h"
+#include "output/file_identity.h"
 #include "output/report_file.h"
 #include "scenario/scenario_reader.h"
 
@@ -36,9 +37,10 @@ bool RunCheck(const std::filesystem::path& scenarioPath, Desktop& desktop, Repor
     BusyPointer busy(desktop);
     report = ReportText{};
     try {
+        const std::filesystem::path reportPath = ReportPath(desktop.ProgramFolder());
+        RefuseReportOnScenario(reportPath, scenarioPath);
         ScenarioTables tables = ReadScenario(scenarioPath);
         BuildReport(tables, report);
-        std::filesystem::path reportPath = ReportPath(desktop.ProgramFolder());
         // A warning comes only once the new report is in place: the run has succeeded and its
         // viewer shows the report, and the window has no place for a line besides.
         [[maybe_unused]] const WriteWarning warning =

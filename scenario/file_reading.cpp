@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
@@ -10,16 +11,23 @@
 
 namespace {
 
+// "ベースライン「a.json」", as every message names the file.
+std::string Named(std::string_view kind, const std::filesystem::path& path) {
+    return std::string(kind) + "「" + PathText(path) + "」";
+}
+
+// A folder fails to open on Windows (access denied), to read on Linux, and is no regular file:
+// each way the message says what it is.
+std::optional<std::string> FolderFailure(std::string_view kind, const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(path, ignored)) return std::nullopt;
+    return Named(kind, path) + "はフォルダーです。";
+}
+
 std::string Failure(std::string_view kind, const std::filesystem::path& path, std::string_view what,
                     const std::error_code& error) {
-    // A folder fails to open on Windows (access denied) and to read on Linux: either way the
-    // message says what it is.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return std::string(kind) + "「" + PathText(path) + "」はフォルダーです。";
-    }
-    return std::string(kind) + "「" + PathText(path) + "」を" + std::string(what) + "：" +
-           DescribeOsError(error);
+    if (std::optional<std::string> folder = FolderFailure(kind, path)) return *folder;
+    return Named(kind, path) + "を" + std::string(what) + "：" + DescribeOsError(error);
 }
 
 }  // namespace
@@ -57,15 +65,23 @@ void FailToRead(std::string_view kind, const std::filesystem::path& path,
 
 std::string ReadWholeFile(const std::filesystem::path& path, std::string_view kind,
                           std::size_t maxBytes, const ReadCall& read) {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
-    if (!file) FailToOpen(kind, path);
+    bool regular = false;
+    std::error_code error;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenWithoutWaiting(path, regular, error),
+                                                         std::fclose);
+    if (!file) throw CheckError(Failure(kind, path, "開けません", error));
+    if (!regular) {
+        std::optional<std::string> folder = FolderFailure(kind, path);
+        throw CheckError(folder ? *folder
+                                : Named(kind, path) +
+                                      "は通常のファイルではありません（名前付きパイプやデバイスは"
+                                      "読みません）。");
+    }
     const auto tooLarge = [&] {
-        throw CheckError(std::string(kind) + "「" + PathText(path) + "」の大きさが上限の" +
-                         std::to_string(maxBytes) + "バイトを超えます。");
+        throw CheckError(Named(kind, path) + "の大きさが上限の" + std::to_string(maxBytes) +
+                         "バイトを超えます。");
     };
     // A file known to be too large fails before it is read.
-    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > maxBytes) tooLarge();
     std::string bytes;

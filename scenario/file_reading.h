@@ -14,6 +14,14 @@
 // Opens path for reading its bytes (by its wide name on Windows); null with errno set on failure.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
+// Opens path as OpenForReading does, but never waits in the open: a named pipe without a writer
+// or a device opens at once (O_NONBLOCK on POSIX, for the open alone; Windows opens a pipe or a
+// device without waiting). regular says whether it is a regular file: a read of anything else (a
+// pipe, a device, a socket) could wait for ever, or read the program's own output. Null with
+// error set where it does not open.
+std::FILE* OpenWithoutWaiting(const std::filesystem::path& path, bool& regular,
+                              std::error_code& error);
+
 // One read from a file that OpenForReading opened, as the system reads: up to size bytes, the
 // count read, 0 at the end of the file, or -1 with errno set.
 using ReadCall = std::function<std::ptrdiff_t(std::FILE* file, char* buffer, std::size_t size)>;
@@ -42,9 +50,11 @@ std::string ReadFailureText(std::string_view kind, const std::filesystem::path& 
 [[noreturn]] void FailToRead(std::string_view kind, const std::filesystem::path& path,
                              const std::error_code& error);
 
-// The bytes of the file at path, all of them. Throws CheckError as FailToOpen and FailToRead do,
-// and "ベースライン「a.json」の大きさが上限の1073741824バイトを超えます。" for a file of more than
-// maxBytes (a file as it is read, so that an endless device fails too).
+// The bytes of the regular file at path, all of them, opened by OpenWithoutWaiting. Throws
+// CheckError as FailToOpen and FailToRead do; "ベースライン「a.json」は通常のファイルでは
+// ありません（名前付きパイプやデバイスは読みません）。" for what is neither a regular file nor a
+// folder, before any read; and "ベースライン「a.json」の大きさが上限の1073741824バイトを超えます。"
+// for a file of more than maxBytes (as it is read too, for a file that grows meanwhile).
 std::string ReadWholeFile(const std::filesystem::path& path, std::string_view kind,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
                           const ReadCall& read = SystemRead);

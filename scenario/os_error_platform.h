@@ -12,3 +12,7 @@ extern const char kReadOnlyFileSystemPhrase[];
 // Windows the text of a Windows error (FormatMessageW), without its final full stop; none for
 // a C library error, nor on POSIX, whose texts are English.
 std::optional<std::string> SystemDescription(const std::error_code& error);
+
+// The phrase of a C library error of the platform's own, which std::errc does not name (on
+// Linux: EDQUOT, ESTALE and the errors only Linux has), or null.
+const char* PlatformPhrase(const std::error_code& error);

@@ -29,3 +29,6 @@ std::optional<std::string> SystemDescription(const std::error_code& error) {
     if (text.empty()) return std::nullopt;
     return Utf8(text);
 }
+
+// The C library of Windows sets no error that std::errc does not name.
+const char* PlatformPhrase(const std::error_code&) { return nullptr; }

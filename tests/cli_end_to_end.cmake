@@ -7,10 +7,11 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures 0)
 
 # Runs the tool in the work folder with the arguments exactly as given; OUT and ERR receive its
-# standard output and error.
+# standard output and error. A run that waits is stopped, and fails by its status.
 function(run_tool_as_given name expected_status)
     execute_process(COMMAND ${EMULATOR} "${CHECK_TOOL}" ${ARGN}
         WORKING_DIRECTORY "${WORK_DIR}"
+        TIMEOUT 120
         RESULT_VARIABLE status
         OUTPUT_FILE "${WORK_DIR}/${name}.out"
         ERROR_FILE "${WORK_DIR}/${name}.err")
@@ -299,6 +300,25 @@ foreach(format json gnu)
         message(SEND_ERROR "baseline-missing-${format}: unexpected message '${message}'")
     endif()
     expect_empty(baseline-missing-${format} "${WORK_DIR}/baseline-missing-${format}.out")
+endforeach()
+
+# A baseline that is no regular file fails at once, before anything could wait on it: a named
+# pipe without a writer, whose open would wait for one, and a device.
+if(WINDOWS)
+    set(devices NUL)
+else()
+    execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.json" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(SEND_ERROR "mkfifo: ${made}")
+    endif()
+    set(devices fifo.json /dev/null)
+endif()
+foreach(device IN LISTS devices)
+    string(MAKE_C_IDENTIFIER "baseline-${device}" name)
+    run_tool(${name} 2 --format gnu --baseline ${device} findings.snr)
+    expect_text(${name} "${WORK_DIR}/${name}.err" "チェックに失敗しました。\nベースライン「${device}」は\
+通常のファイルではありません（名前付きパイプやデバイスは読みません）。\n")
+    expect_empty(${name} "${WORK_DIR}/${name}.out")
 endforeach()
 
 # A wrong use: status 2, its Japanese message on standard error, nothing on standard output.

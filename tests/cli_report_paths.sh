@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs horomine-check on the places a report can go, given as a shell gives them: standard output
 # or error named as a file, the scenario under its own or another name, dangling and looping
-# links, a closed pipe, names whose bytes are no text. Each case runs twice in a folder of its own;
-# each run is held to its exit status, its standard error, the folder's entries (nothing else may
-# appear) and the scenario's bytes, and after both runs the file the case is about is compared
-# byte for byte, so that a run which spoils the next one shows too.
+# links, a closed pipe or standard output, names whose bytes are no text. Each case runs twice in
+# a folder of its own; each run is held to its exit status, its standard error, the folder's
+# entries (nothing else may appear) and the scenario's bytes, and after both runs the file the
+# case is about is compared byte for byte, so that a run which spoils the next one shows too.
 # Usage: cli_report_paths.sh TOOL DATA_DIR WORK_DIR
 set -u
 LC_ALL=C
@@ -121,6 +121,7 @@ fails gnu-stdout-opened-on-the-scenario '' '--format gnu scenario.snr 1<> scenar
     "$stdout_is"
 fails stderr-is-the-scenario '' 'scenario.snr 2>> scenario.snr' ""
 fails gnu-stderr-is-the-scenario '' '--format gnu -o /dev/stderr scenario.snr 2>> scenario.snr' ""
+fails stdout-closed '' 'scenario.snr >&-' "レポートを標準出力に書き込めません：ファイル記述子が無効です"
 folder="に書き込めません：フォルダーです"
 fails report-name-is-the-folder '' '-o . scenario.snr' "レポートファイル「.」$folder"
 fails report-name-ends-in-a-slash 'mkdir sub' '-o sub/ scenario.snr' "レポートファイル「sub/」$folder"

@@ -7,6 +7,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "scenario/check_error.h"
 #include "scenario/os_error.h"
@@ -64,14 +75,12 @@ TEST(ReadWholeFile, FailsBeyondItsLimitAndOnAReadFailure) {
          {"0123456789", {3, -EINTR, -EIO}},
          name + "を読み込めません：" +
              DescribeOsError(std::error_code(EIO, std::generic_category()))},
-#ifndef _WIN32
-        // A device whose size says nothing: it fails as it is read.
-        {"a device that never ends",
-         "/dev/zero",
-         1 << 20,
-         {"", {}},
-         "ベースライン「/dev/zero」の大きさが上限の1048576バイトを超えます。"},
-#endif
+        // Its size said it was small enough when it was opened.
+        {"a file that grows while it is read",
+         path,
+         15,
+         {"0123456789012345678", {}},
+         name + "の大きさが上限の15バイトを超えます。"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +92,62 @@ TEST(ReadWholeFile, FailsBeyondItsLimitAndOnAReadFailure) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
+    TempFolder folder;
+    const std::string notRegular =
+        "」は通常のファイルではありません（名前付きパイプやデバイスは読みません）。";
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"a folder", folder.Path(),
+         "ベースライン「" + PathText(folder.Path()) + "」はフォルダーです。"},
+    };
+#ifdef _WIN32
+    cases.push_back({"the NUL device", "NUL", "ベースライン「NUL" + notRegular});
+    // A pipe with a listening instance that never writes: the open connects at once, and a read
+    // would wait for ever.
+    const std::filesystem::path pipeName = L"\\\\.\\pipe\\horomine-baseline-test";
+    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0,
+                                   0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    // A read that waits ends when the pipe is disconnected, a while later, rather than hanging.
+    std::atomic<bool> done = false;
+    std::thread disconnecter([&] {
+        for (int wait = 0; wait < 200 && !done; ++wait) Sleep(100);
+        DisconnectNamedPipe(pipe);
+    });
+    cases.push_back({"a named pipe", pipeName, "ベースライン「" + PathText(pipeName) + notRegular});
+#else
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back(
+        {"a named pipe without a writer", fifo, "ベースライン「" + PathText(fifo) + notRegular});
+    // A device that never ends, which would otherwise be read up to the limit.
+    cases.push_back({"a device", "/dev/zero", "ベースライン「/dev/zero" + notRegular});
+    // An open or a read that waits ends the test program here rather than hanging it.
+    alarm(20);
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadWholeFile(c.path, "ベースライン", 1 << 20);
+            ADD_FAILURE() << "no error";
+        } catch (const CheckError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+#ifdef _WIN32
+    done = true;
+    disconnecter.join();
+    CloseHandle(pipe);
+#else
+    alarm(0);
+#endif
 }
 
 }  // namespace

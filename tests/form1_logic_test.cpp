@@ -10,6 +10,8 @@
 
 #include "app/system_desktop.h"
 #include "scenario/check_error.h"
+#include "scenario/text.h"
+#include "tests/fake_host.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -190,6 +192,43 @@ TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].text, "チェックに失敗しました。\r\nビューアーを起動できません。");
     EXPECT_FALSE(view.messages[0].busy);
+}
+
+TEST_F(Form1LogicTest, ScenarioThatIsTheReportFileFailsAndIsLeftAsItWas) {
+    const fs::path report = desktop.programFolder / "check.txt";
+    const std::string scenarioBytes = ReadFileBytes(kDataFolder / "clean.snr");
+    WriteFileBytes(report, scenarioBytes);
+    struct Case {
+        const char* name;
+        fs::path scenario;
+    };
+    std::vector<Case> cases = {
+        {"check.txt itself", report},
+        {"check.txt through another folder",
+         temp.Path() / "program" / ".." / "program" / "check.txt"},
+        {"a hard link to check.txt", temp.Path() / "hard link.snr"},
+    };
+    fs::create_hard_link(report, cases.back().scenario);
+    if (!kOnWindows) {
+        cases.push_back({"a symbolic link to check.txt", temp.Path() / "symbolic link.snr"});
+        fs::create_symlink(report, cases.back().scenario);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.messages.clear();
+        view.box = c.scenario.native();
+        form.cmdCheck_Click();
+        ASSERT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(view.messages[0].text, "チェックに失敗しました。\r\nレポートファイル「" +
+                                             PathText(report) + "」はシナリオファイル「" +
+                                             PathText(c.scenario) + "」と同じファイルです。");
+        EXPECT_FALSE(view.messages[0].busy);
+        EXPECT_EQ(ReadFileBytes(report), scenarioBytes);
+        EXPECT_TRUE(desktop.viewerStarts.empty());
+        EXPECT_FALSE(form.Report().hasEntryLines);
+    }
+    EXPECT_EQ(FolderEntries(desktop.programFolder), std::vector<std::string>{"check.txt"});
 }
 
 TEST_F(Form1LogicTest, DropPutsTheFirstFileIntoTheBoxAndRunsNothing) {

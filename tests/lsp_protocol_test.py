@@ -376,6 +376,27 @@ def test_baseline(options, scenarios):
     check(not errors and warnings == Reference(options, sample).findings, "no baseline")
     check(server.finish() == 0, "baseline session: status 0")
 
+    # What is no regular file fails at once, from the first initialize on: a named pipe without a
+    # writer, whose open would wait for one, a device, and the server's own standard output, which
+    # it would read as it writes it.
+    if options.emulator:
+        places = ["NUL"]
+    else:
+        places = [os.path.join(options.work, "fifo.json"), "/dev/null", "/dev/stdout"]
+        os.mkfifo(places[0])
+    server = Server(options, {"baseline": places[0]})
+    document = Document(server, "file:///not-regular.snr", text)
+    for place in places:
+        if place != places[0]:
+            server.notify("workspace/didChangeConfiguration", {"settings": {"baseline": place}})
+        warnings, errors = split(document.diagnostics(), text)
+        message = ("ベースライン「%s」は通常のファイルではありません"
+                   "（名前付きパイプやデバイスは読みません）。" % place)
+        check([(line, what) for line, _, _, what in errors] == [(0, message)] and
+              warnings == Reference(options, sample).findings,
+              "a baseline at %s: %r" % (place, errors))
+    check(server.finish() == 0, "not-regular baseline session: status 0")
+
 
 def test_bad_input(options):
     server = Server(options, initialize=False)

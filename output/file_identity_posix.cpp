@@ -1,7 +1,7 @@
 // File identities on POSIX: the device and inode that stat gives.
 #include <sys/stat.h>
 
-#include "cli/file_identity.h"
+#include "output/file_identity.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "cli/file_identity.h"
+#include "output/file_identity.h"
 
 namespace {
 

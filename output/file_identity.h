@@ -25,3 +25,10 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
 // The identity of the file open as descriptor (1 for standard output), or none.
 std::optional<FileIdentity> IdentityOf(int descriptor);
+
+// Fails the run, before the scenario is read or anything written, where the report file at
+// report is the scenario file under any name (another path, a hard link, a symbolic link): its
+// report would replace the scenario. Throws CheckError
+// "レポートファイル「R」はシナリオファイル「S」と同じファイルです。".
+void RefuseReportOnScenario(const std::filesystem::path& report,
+                            const std::filesystem::path& scenario);
