@@ -10,10 +10,10 @@
 
 #include "output/report_file.h"
 
-// A new file for target, written in the same folder and put in target's place by Create, Keep
-// (for each attribute), Write (any number of times), Flush, Name, Rename and FlushFolder, in that
-// order, each the step of ReplaceSteps of its name. Until Rename, and after any failure, target
-// is as it was; the destructor removes what is left.
+// A new file for target, written in the same folder and put in target's place by Create, Mark,
+// Keep (for each attribute), Write (any number of times), Flush, Name, Rename and FlushFolder, in
+// that order, each the step of ReplaceSteps of its name. Until Rename, and after any failure,
+// target is as it was; the destructor removes what is left.
 class ReplacementFile {
 public:
     // Fails when the file at target is one that a report does not replace.
@@ -24,6 +24,8 @@ public:
 
     // On Windows the temporary always has a name.
     void Create(TemporaryKind kind);
+    // Nothing to do on Windows, whose temporaries do not outlive their process.
+    std::error_code Mark();
     // Nothing to do where no ordinary file is replaced, or on Windows, whose rename keeps the
     // replaced file's attributes.
     std::error_code Keep(KeptAttribute attribute);

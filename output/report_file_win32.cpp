@@ -104,6 +104,8 @@ void ReplacementFile::Create(TemporaryKind) {
 }
 
 // ReplaceFileW gives the new file the replaced one's attributes and security in the rename.
+std::error_code ReplacementFile::Mark() { return {}; }
+
 std::error_code ReplacementFile::Keep(KeptAttribute) { return {}; }
 
 void ReplacementFile::Write(std::string_view bytes) {

@@ -148,6 +148,15 @@ creates dangling-link-leads-from-its-own-folder 'mkdir out && ln -s target.txt o
     '-o out/report.txt scenario.snr' 'out out/report.txt->target.txt out/target.txt scenario.snr' \
     out/target.txt
 creates name-that-is-no-text '' '-o "$odd" scenario.snr' "$odd scenario.snr" "$odd"
+# A file named like a temporary is no temporary of a run that ended: the scenario of the run, and a
+# report written under such a name, stay.
+temporary=.hc-0123456789abcdef.tmp
+creates scenario-named-like-a-temporary 'cp scenario.snr $temporary' "-o check.txt $temporary" \
+    "$temporary check.txt scenario.snr" check.txt
+same_bytes $temporary "$data/clean.snr"
+creates report-named-like-a-temporary '' \
+    "-o $temporary scenario.snr && \"\$tool\" -o check.txt scenario.snr" \
+    "$temporary check.txt scenario.snr" $temporary
 
 # A located format's output on standard output, and the report named as that same file: refused,
 # so that standard output holds the JSON document alone.

@@ -1,7 +1,7 @@
 // Replace steps that fail or pause where a test puts them, as a full disk, a failing drive, a
-// file system without unnamed files or without owners, a system that refuses to name an unnamed
-// file or a signal in the middle of a write would meet them; every other step is the system's
-// own.
+// file system without unnamed files, owners or user attributes, a system that refuses to name an
+// unnamed file or a signal in the middle of a write would meet them; every other step is the
+// system's own.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 
 // A failure that a write meets on purpose, with the system's reason error.
 struct WriteFault {
-    enum Step { kCreate, kKeepOwner, kKeepMode, kWrite, kFlush, kRename, kFlushFolder };
+    enum Step { kCreate, kMark, kKeepOwner, kKeepMode, kWrite, kFlush, kRename, kFlushFolder };
     Step step = kWrite;
     std::size_t bytesBeforeFailure = 0;  // for kWrite: the bytes that reach the file first
     std::error_code error;
@@ -46,6 +46,10 @@ public:
         if (faults.withoutUnnamedFiles) kind = TemporaryKind::kNamed;
         unnamed = kind == TemporaryKind::kUnnamedWherePossible;
         system.Create(file, kind);
+    }
+    std::error_code Mark(ReplacementFile& file) override {
+        if (faults.fault && faults.fault->step == WriteFault::kMark) return faults.fault->error;
+        return system.Mark(file);
     }
     std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) override {
         const WriteFault::Step step =
