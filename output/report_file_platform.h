@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ public:
     // Flushes the file to the drive and closes it.
     void Flush();
     bool Name();
-    // Renames the file over target.
-    void Rename();
+    // Renames the file over target. A test may give whileRenaming, which is called where the
+    // system's call is made, just before it and in its conditions: a pause there is a rename that
+    // does not return, as on a file system that stopped answering.
+    void Rename(const std::function<void()>& whileRenaming = nullptr);
     std::error_code FlushFolder();
 
     const std::filesystem::path& Target() const;

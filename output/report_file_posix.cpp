@@ -56,8 +56,8 @@ void RemoveTemporaryAndEnd(int signal) {
     raise(signal);
 }
 
-// Holds off the cleanup signals in this thread while a temporary name comes or goes, so that
-// the handler never sees a name half set, nor one that is not ours yet or any more.
+// Holds off the cleanup signals in this thread while a temporary name comes or goes and is set
+// for the handler, so that the handler never sees a name half set, nor misses one that is there.
 class SignalsHeld {
 public:
     SignalsHeld() {
@@ -421,9 +421,15 @@ bool ReplacementFile::Name() {
     return !s.temporaryName.empty() || s.NameUnnamed();
 }
 
-void ReplacementFile::Rename() {
+void ReplacementFile::Rename(const std::function<void()>& whileRenaming) {
     State& s = *state;
-    SignalsHeld held;
+    // Not with the signals held: on a file system that stopped answering, renameat returns only
+    // when a signal interrupts it, which a held one never does. The handler may then run before
+    // the rename or after it, and either way the report is whole, as renameat replaces it at once
+    // or not at all, and no temporary stays: before, the handler removes the temporary by its
+    // name; after, the name went with the rename, and was this run's alone (random, and never the
+    // report's), so that the handler's unlinkat finds nothing to remove.
+    if (whileRenaming) whileRenaming();
     // renameat replaces a symbolic link at the target itself instead of writing where it points.
     if (renameat(s.folder, s.temporaryName.c_str(), s.folder, s.name.c_str()) != 0) {
         FailToWrite(s.target, LastOsError());

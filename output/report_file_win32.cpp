@@ -126,8 +126,9 @@ void ReplacementFile::Flush() {
 
 bool ReplacementFile::Name() { return true; }
 
-void ReplacementFile::Rename() {
+void ReplacementFile::Rename(const std::function<void()>& whileRenaming) {
     State& s = *state;
+    if (whileRenaming) whileRenaming();
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a link or a
     // new name is replaced by the file itself, as on Linux.
     BOOL replaced =

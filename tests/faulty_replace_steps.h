@@ -32,8 +32,9 @@ struct StepFaults {
     bool namingRefused = false;
     // Called once the temporary file holds the first piece of the bytes, such as to pause there.
     std::function<void()> afterFirstPiece;
-    // Called once the complete temporary has its name, just before the rename.
-    std::function<void()> beforeRename;
+    // Called once the complete temporary has its name, in the rename where the system's call is
+    // made, just before it: a pause there is a rename that does not return.
+    std::function<void()> whileRenaming;
 };
 
 // The steps of one write, meeting faults.
@@ -81,9 +82,8 @@ public:
         return system.Name(file);
     }
     void Rename(ReplacementFile& file) override {
-        if (faults.beforeRename) faults.beforeRename();
         Meet(WriteFault::kRename, file);
-        system.Rename(file);
+        file.Rename(faults.whileRenaming);
     }
     std::error_code FlushFolder(ReplacementFile& file) override {
         const std::error_code error = system.FlushFolder(file);

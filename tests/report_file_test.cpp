@@ -109,6 +109,18 @@ public:
         pid = -1;
         return status;
     }
+    // The exit status, or none where the child has not ended within the seconds.
+    std::optional<int> WaitAtMost(int seconds) {
+        for (int tenth = 0; tenth < 10 * seconds; ++tenth) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            usleep(100000);
+        }
+        return std::nullopt;
+    }
     pid_t Pid() const { return pid; }
 
 private:
@@ -341,7 +353,7 @@ TEST_F(ReportFileTest, UnnamedFileThatCannotBeNamedIsWrittenAgainUnderAName) {
     WriteEarlierReport(reportPath);
     std::vector<std::string> beforeRename;
     FaultySteps steps(
-        {.namingRefused = true, .beforeRename = [&] { beforeRename = FolderEntries(folder); }});
+        {.namingRefused = true, .whileRenaming = [&] { beforeRename = FolderEntries(folder); }});
     EXPECT_EQ(WriteReport(reportPath, report, steps), "");
     ExpectOnly(reportPath, reportBytes);
     EXPECT_EQ(StatOf(reportPath).st_mode & 07777, 0600u);
@@ -409,6 +421,27 @@ std::function<void()> PauseTelling(int out) {
     };
 }
 
+TEST_F(ReportFileTest, SignalDuringARenameThatDoesNotReturnEndsTheRunAndLeavesNoTemporary) {
+    for (bool named : {false, true}) {
+        for (int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (named ? ", named temporary" : ""));
+            WriteEarlierReport(reportPath);
+            Child child([&](int out) {
+                DefaultSignalActions();
+                FaultySteps steps(
+                    {.withoutUnnamedFiles = named, .whileRenaming = PauseTelling(out)});
+                WriteReport(reportPath, report, steps);
+            });
+            ASSERT_EQ(child.Read(1), "p") << "the write did not pause";
+            kill(child.Pid(), signal);
+            const std::optional<int> status = child.WaitAtMost(10);
+            ASSERT_TRUE(status) << "the signal did not end the run";
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+            ExpectEarlierReportThenNextWriteWorks(reportPath);
+        }
+    }
+}
+
 TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveOneIsKept) {
     struct Case {
         const char* name;
@@ -424,7 +457,7 @@ TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveO
         WriteEarlierReport(reportPath);
         Child child([&](int out) {
             StepFaults faults{.withoutUnnamedFiles = c.named};
-            (c.pauseBeforeRename ? faults.beforeRename : faults.afterFirstPiece) =
+            (c.pauseBeforeRename ? faults.whileRenaming : faults.afterFirstPiece) =
                 PauseTelling(out);
             FaultySteps steps(std::move(faults));
             WriteReport(reportPath, report, steps);
