@@ -452,6 +452,20 @@ std::error_code ReplacementFile::FlushFolder() {
 
 const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
 
+bool LinkProtectedFromThisUser(const std::filesystem::path& named,
+                               const std::filesystem::path& link) {
+    const std::filesystem::path parent = link.parent_path();
+    struct stat own;
+    struct stat folder;
+    if (lstat(link.c_str(), &own) != 0 ||
+        stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) {
+        FailToWrite(named, LastOsError());
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return S_ISLNK(own.st_mode) && (folder.st_mode & kShared) == kShared &&
+           own.st_uid != geteuid() && own.st_uid != folder.st_uid;
+}
+
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = write(descriptor, bytes.data(), bytes.size());

@@ -147,6 +147,11 @@ std::error_code ReplacementFile::FlushFolder() { return {}; }
 
 const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
 
+// Windows has no sticky folders, and the library sees no symbolic links there.
+bool LinkProtectedFromThisUser(const std::filesystem::path&, const std::filesystem::path&) {
+    return false;
+}
+
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     // A descriptor in text mode would write every LF as CR LF.
     _setmode(descriptor, _O_BINARY);
