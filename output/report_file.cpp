@@ -109,9 +109,9 @@ bool ReplaceOnce(const std::filesystem::path& path, ReplaceSteps& steps,
                  WriteWarning& warning) {
     ReplacementFile file(path);
     steps.Create(file, kind);
-    // An unmarked temporary is only never taken for one that an ended run left, so a file system
-    // without user attributes, and a umask that leaves the owner no write permission (which
-    // setting one needs), still have their reports.
+    // A temporary left unmarked is written all the same, only never taken for one that an ended
+    // run left: a file system without user attributes, or a umask that leaves the owner no write
+    // permission (which setting one needs), still gets its report.
     if (std::error_code error = steps.Mark(file);
         error && !AttributeNotKeptByTheFileSystem(error) && error != std::errc::permission_denied) {
         FailToWrite(file.Target(), error);
