@@ -52,6 +52,14 @@ std::filesystem::path FileToReplace(const std::filesystem::path& named) {
         if (links == kMaxLinks) {
             FailToWrite(named, std::make_error_code(std::errc::too_many_symbolic_link_levels));
         }
+        // The link is read here and the report renamed in where it leads, so that the system never
+        // tests it as it tests a link that it follows itself: the same test is made here, whatever
+        // the system's setting.
+        if (LinkProtectedFromThisUser(named, path)) {
+            FailToWrite(named, "シンボリックリンク「" + PathText(path) +
+                                   "」は、だれでも書き込めるスティッキーなフォルダーにある、"
+                                   "ほかのユーザーのリンクなので、たどりません");
+        }
         std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) FailToWrite(named, error);
         // A relative target is relative to the link's folder; an absolute one replaces the path.
@@ -75,6 +83,9 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
     }
     const std::filesystem::path& path = *report;
     CheckReportName(path);
+    // Before the links are followed for anything else: where the report goes, and whether a link
+    // may be followed at all.
+    const std::filesystem::path file = FileToReplace(path);
     errno = 0;
     const std::optional<FileIdentity> reportFile = IdentityOf(path);
     if (!reportFile) {
@@ -102,7 +113,7 @@ Destination FindDestination(const std::optional<std::filesystem::path>& report,
         destination.path = path;
     } else {
         destination.kind = Destination::kFile;
-        destination.path = FileToReplace(path);
+        destination.path = file;
     }
     return destination;
 }

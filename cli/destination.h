@@ -35,15 +35,16 @@ std::optional<std::string> StreamOnScenario(int descriptor, const std::filesyste
 // Where the report of scenario goes for -o REPORT, or for none; standardOutputTaken where the
 // run writes an output of its own there, so that REPORT may not be standard output too. Decided
 // before the scenario is read, so that a report that would land on the scenario or on that
-// output, a name that can only be a folder's, or a link loop, fails the run before anything is
-// written; throws CheckError then. Standard output itself is held against the scenario by
-// StreamOnScenario.
+// output, a name that can only be a folder's, a link loop or a link not to be followed fails the
+// run before anything is written; throws CheckError then. Standard output itself is held against
+// the scenario by StreamOnScenario.
 Destination FindDestination(const std::optional<std::filesystem::path>& report,
                             const std::filesystem::path& scenario, bool standardOutputTaken);
 
 // The file that -o names: where its chain of symbolic links ends, even where nothing is there
 // yet, so that a link (to a report kept elsewhere, or one left dangling) is never itself
-// replaced. Throws CheckError for a loop of links or a link that cannot be read.
+// replaced. Throws CheckError for a loop of links, a link that cannot be read, and a link that
+// LinkProtectedFromThisUser would not have followed.
 std::filesystem::path FileToReplace(const std::filesystem::path& named);
 
 // Writes the report to its destination; throws CheckError with the reason when it cannot. What

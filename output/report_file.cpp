@@ -69,6 +69,7 @@ namespace {
 class SystemSteps final : public ReplaceSteps {
 public:
     void Create(ReplacementFile& file, TemporaryKind kind) override { file.Create(kind); }
+    std::error_code Mark(ReplacementFile& file) override { return file.Mark(); }
     std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) override {
         return file.Keep(attribute);
     }
@@ -108,6 +109,13 @@ bool ReplaceOnce(const std::filesystem::path& path, ReplaceSteps& steps,
                  WriteWarning& warning) {
     ReplacementFile file(path);
     steps.Create(file, kind);
+    // A temporary left unmarked is written all the same, only never taken for one that an ended
+    // run left: a file system without user attributes, or a umask that leaves the owner no write
+    // permission (which setting one needs), still gets its report.
+    if (std::error_code error = steps.Mark(file);
+        error && !AttributeNotKeptByTheFileSystem(error) && error != std::errc::permission_denied) {
+        FailToWrite(file.Target(), error);
+    }
     KeepAttributes(file, steps);
     produce([&](std::string_view bytes) { steps.Write(file, bytes); });
     steps.Flush(file);
@@ -131,7 +139,8 @@ WriteWarning ReplaceWith(const std::filesystem::path& path, ReplaceSteps& steps,
         return warning;
     }
     // The unnamed file could not be named (without /proc, and without the privilege that naming
-    // it by its descriptor takes): its bytes are made once more, into a named temporary.
+    // it by its descriptor takes, or where another file took the name it was marked with): its
+    // bytes are made once more, into a named temporary.
     if (ReplaceOnce(path, steps, produce, TemporaryKind::kNamed, warning)) return warning;
     throw std::logic_error("a named temporary needs no name");
 }

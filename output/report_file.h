@@ -74,6 +74,14 @@ void CheckReportName(const std::filesystem::path& path);
 // a file that a report could replace.
 bool IsDeviceOrPipe(const std::filesystem::file_status& status);
 
+// Whether the symbolic link at link is one that Linux, where protected_symlinks is set, would not
+// follow for this process: a link in a sticky folder that anyone may write into, owned neither by
+// the process's user nor by the folder's owner, may have been put there by someone else to lead
+// a write onto a file of the user's own. Never on Windows. Fails as FailToWrite for named where
+// the owners cannot be read.
+bool LinkProtectedFromThisUser(const std::filesystem::path& named,
+                               const std::filesystem::path& link);
+
 // Writes all of bytes into the descriptor; the error of the write that failed, if any.
 std::error_code WriteAll(int descriptor, std::string_view bytes);
 

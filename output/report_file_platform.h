@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +11,10 @@
 
 #include "output/report_file.h"
 
-// A new file for target, written in the same folder and put in target's place by Create, Keep
-// (for each attribute), Write (any number of times), Flush, Name, Rename and FlushFolder, in that
-// order, each the step of ReplaceSteps of its name. Until Rename, and after any failure, target
-// is as it was; the destructor removes what is left.
+// A new file for target, written in the same folder and put in target's place by Create, Mark,
+// Keep (for each attribute), Write (any number of times), Flush, Name, Rename and FlushFolder, in
+// that order, each the step of ReplaceSteps of its name. Until Rename, and after any failure,
+// target is as it was; the destructor removes what is left.
 class ReplacementFile {
 public:
     // Fails when the file at target is one that a report does not replace.
@@ -24,6 +25,8 @@ public:
 
     // On Windows the temporary always has a name.
     void Create(TemporaryKind kind);
+    // Nothing to do on Windows, whose temporaries do not outlive their process.
+    std::error_code Mark();
     // Nothing to do where no ordinary file is replaced, or on Windows, whose rename keeps the
     // replaced file's attributes.
     std::error_code Keep(KeptAttribute attribute);
@@ -31,8 +34,10 @@ public:
     // Flushes the file to the drive and closes it.
     void Flush();
     bool Name();
-    // Renames the file over target.
-    void Rename();
+    // Renames the file over target. A test may give whileRenaming, which is called where the
+    // system's call is made, just before it and in its conditions: a pause there is a rename that
+    // does not return, as on a file system that stopped answering.
+    void Rename(const std::function<void()>& whileRenaming = nullptr);
     std::error_code FlushFolder();
 
     const std::filesystem::path& Target() const;

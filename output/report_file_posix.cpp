@@ -6,10 +6,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "output/report_file.h"
@@ -54,8 +56,8 @@ void RemoveTemporaryAndEnd(int signal) {
     raise(signal);
 }
 
-// Holds off the cleanup signals in this thread while a temporary name comes or goes, so that
-// the handler never sees a name half set, nor one that is not ours yet or any more.
+// Holds off the cleanup signals in this thread while a temporary name comes or goes and is set
+// for the handler, so that the handler never sees a name half set, nor misses one that is there.
 class SignalsHeld {
 public:
     SignalsHeld() {
@@ -121,9 +123,9 @@ private:
     std::vector<bool> installed;
 };
 
-// Marks the open file as the temporary of a live run, for as long as any descriptor of its open
+// Locks the open file as the temporary of a live run, for as long as any descriptor of its open
 // file description is open: the lock goes with the process however it ends. A file system
-// without such locks leaves the mark off, and on it no other run can test for one either.
+// without such locks leaves it unlocked, and on it no other run can test for a lock either.
 void LockAsLive(int descriptor) {
     struct flock lock = {};
     lock.l_type = F_WRLCK;
@@ -140,12 +142,55 @@ bool LockedByALiveRun(int descriptor) {
     return fcntl(descriptor, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
 }
 
-// Removes the temporaries in folder that runs left when they ended without removing them
-// (SIGKILL, a crash, a power loss): regular files with the names of TemporaryName that hold some
-// bytes and no live run's lock. A named temporary is locked before its first byte, so an empty one
-// may be a live run's that is not locked yet, and is kept. Links are never followed and nothing
-// else is touched. This is housekeeping for runs that are over, so what it cannot open, test or
-// remove is left as it is and does not fail this run's write.
+// The extended attribute that marks a temporary as this program's, holding the temporary's name.
+// A file is taken for a temporary that an ended run left only under the name its mark holds: the
+// report a temporary became, under the report's name, never is, nor is any file this program did
+// not make, which has no mark.
+constexpr char kTemporaryMark[] = "user.horomine-checker.temporary";
+
+// Whether the file open as descriptor carries the mark of the temporary named name.
+bool MarkedAs(int descriptor, const char* name) {
+    char mark[64];
+    const ssize_t length = fgetxattr(descriptor, kTemporaryMark, mark, sizeof mark);
+    return length >= 0 && std::string_view(mark, static_cast<std::size_t>(length)) == name;
+}
+
+// Whether two states of a file are those of one file that nothing changed in between.
+bool SameUnchanged(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid &&
+           a.st_nlink == b.st_nlink && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Removes name from folder if it is a temporary that a run of this user left when it ended
+// without removing it (SIGKILL, a crash, a power loss): a regular file of this user with no other
+// name, marked as the temporary of that name, that no live run holds the lock of, and that
+// stays as it was while it is looked at. Another user's file is never opened: not even root takes
+// what a run of someone else left.
+void RemoveIfLeftByAnEndedRun(int folder, const char* name) {
+    struct stat named;
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != geteuid() || named.st_nlink != 1) {
+        return;
+    }
+    const int file =
+        openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return;
+    struct stat opened;
+    struct stat now;
+    // The mark before the lock: a run locks its temporary before it marks it.
+    if (fstat(file, &opened) == 0 && SameUnchanged(opened, named) && MarkedAs(file, name) &&
+        !LockedByALiveRun(file) && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameUnchanged(now, opened)) {
+        unlinkat(folder, name, 0);
+    }
+    close(file);
+}
+
+// Removes the temporaries in folder that runs of this user left when they ended without removing
+// them, as RemoveIfLeftByAnEndedRun tells them. This is housekeeping for runs that are over, so
+// what it cannot open, test or remove is left as it is and does not fail this run's write.
 void RemoveTemporariesOfEndedRuns(int folder) {
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
@@ -155,20 +200,7 @@ void RemoveTemporariesOfEndedRuns(int folder) {
         return;
     }
     while (const dirent* entry = readdir(entries)) {
-        if (!IsTemporaryName(entry->d_name)) continue;
-        const int file = openat(folder, entry->d_name,
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (file < 0) continue;
-        struct stat opened;
-        struct stat named;
-        // The size before the lock: a file with bytes was locked before they came.
-        if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0 &&
-            !LockedByALiveRun(file) &&
-            fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            unlinkat(folder, entry->d_name, 0);
-        }
-        close(file);
+        if (IsTemporaryName(entry->d_name)) RemoveIfLeftByAnEndedRun(folder, entry->d_name);
     }
     closedir(entries);
 }
@@ -221,6 +253,7 @@ struct ReplacementFile::State {
     // The same open file as descriptor until the rename, holding the lock of LockAsLive.
     int lockDescriptor = -1;
     std::string temporaryName;  // empty while the file has no name
+    std::string markedName;     // the name the file has, or is to have, as its mark holds it
     bool renamed = false;
     FileSizeSignalIgnored fileSizeSignal;
     TemporaryNameCleanup cleanup;
@@ -260,23 +293,36 @@ struct ReplacementFile::State {
         LockAsLive(lockDescriptor);
     }
 
-    // An unnamed file in the folder; false where the file system has none.
+    // A name for the temporary that is not the target's own: a temporary of that name would be
+    // renamed onto itself and stay, as the report, marked with its own name.
+    std::string NewTemporaryName() const {
+        std::string candidate = TemporaryName();
+        while (candidate == name) candidate = TemporaryName();
+        return candidate;
+    }
+
+    // An unnamed file in the folder, and the name it is to have; false where the file system has
+    // no unnamed files.
     bool CreateUnnamed() {
         descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) return true;
+        if (descriptor >= 0) {
+            markedName = NewTemporaryName();
+            return true;
+        }
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
         FailToWrite(target, LastOsError());
     }
 
     void CreateNamed() {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = TemporaryName();
+            std::string candidate = NewTemporaryName();
             SignalsHeld held;
             // O_EXCL with O_NOFOLLOW: never write through a file or link that is already there.
             descriptor = openat(folder, candidate.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (descriptor >= 0) {
                 temporaryName = candidate;
+                markedName = candidate;
                 cleanup.Arm(folder, temporaryName);
                 return;
             }
@@ -285,27 +331,21 @@ struct ReplacementFile::State {
         FailToWrite(target, LastOsError());
     }
 
-    // Gives the unnamed file a temporary name, from which it is renamed over the target; false
-    // where both ways of naming it are refused.
+    // Gives the unnamed file the name of its mark, from which it is renamed over the target; false
+    // where both ways of naming it are refused, or another file has taken that name.
     bool NameUnnamed() {
         std::string procPath = "/proc/self/fd/" + std::to_string(lockDescriptor);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = TemporaryName();
-            SignalsHeld held;
-            // AT_EMPTY_PATH needs a privilege that /proc's link to the descriptor does not.
-            int linked = linkat(lockDescriptor, "", folder, candidate.c_str(), AT_EMPTY_PATH);
-            if (linked != 0 && errno != EEXIST) {
-                linked = linkat(AT_FDCWD, procPath.c_str(), folder, candidate.c_str(),
-                                AT_SYMLINK_FOLLOW);
-            }
-            if (linked == 0) {
-                temporaryName = candidate;
-                cleanup.Arm(folder, temporaryName);
-                return true;
-            }
-            if (errno != EEXIST) return false;
+        SignalsHeld held;
+        // AT_EMPTY_PATH needs a privilege that /proc's link to the descriptor does not.
+        int linked = linkat(lockDescriptor, "", folder, markedName.c_str(), AT_EMPTY_PATH);
+        if (linked != 0 && errno != EEXIST) {
+            linked =
+                linkat(AT_FDCWD, procPath.c_str(), folder, markedName.c_str(), AT_SYMLINK_FOLLOW);
         }
-        FailToWrite(target, LastOsError());
+        if (linked != 0) return false;
+        temporaryName = markedName;
+        cleanup.Arm(folder, temporaryName);
+        return true;
     }
 };
 
@@ -331,6 +371,16 @@ void ReplacementFile::Create(TemporaryKind kind) {
     RemoveTemporariesOfEndedRuns(s.folder);
     if (kind == TemporaryKind::kNamed || !s.CreateUnnamed()) s.CreateNamed();
     s.HoldLock();
+}
+
+std::error_code ReplacementFile::Mark() {
+    State& s = *state;
+    // After the lock, so that a marked file without a live run's lock is one whose run ended.
+    if (fsetxattr(s.lockDescriptor, kTemporaryMark, s.markedName.data(), s.markedName.size(), 0) !=
+        0) {
+        return LastOsError();
+    }
+    return {};
 }
 
 std::error_code ReplacementFile::Keep(KeptAttribute attribute) {
@@ -371,9 +421,15 @@ bool ReplacementFile::Name() {
     return !s.temporaryName.empty() || s.NameUnnamed();
 }
 
-void ReplacementFile::Rename() {
+void ReplacementFile::Rename(const std::function<void()>& whileRenaming) {
     State& s = *state;
-    SignalsHeld held;
+    // Not with the signals held: on a file system that stopped answering, renameat returns only
+    // when a signal interrupts it, which a held one never does. The handler may then run before
+    // the rename or after it, and either way the report is whole, as renameat replaces it at once
+    // or not at all, and no temporary stays: before, the handler removes the temporary by its
+    // name; after, the name went with the rename, and was this run's alone (random, and never the
+    // report's), so that the handler's unlinkat finds nothing to remove.
+    if (whileRenaming) whileRenaming();
     // renameat replaces a symbolic link at the target itself instead of writing where it points.
     if (renameat(s.folder, s.temporaryName.c_str(), s.folder, s.name.c_str()) != 0) {
         FailToWrite(s.target, LastOsError());
@@ -395,6 +451,20 @@ std::error_code ReplacementFile::FlushFolder() {
 }
 
 const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
+
+bool LinkProtectedFromThisUser(const std::filesystem::path& named,
+                               const std::filesystem::path& link) {
+    const std::filesystem::path parent = link.parent_path();
+    struct stat own;
+    struct stat folder;
+    if (lstat(link.c_str(), &own) != 0 ||
+        stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) {
+        FailToWrite(named, LastOsError());
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return S_ISLNK(own.st_mode) && (folder.st_mode & kShared) == kShared &&
+           own.st_uid != geteuid() && own.st_uid != folder.st_uid;
+}
 
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {

@@ -18,13 +18,16 @@ enum class KeptAttribute { kOwnerAndGroup, kGroup, kMode };
 
 // Each step is taken once per write, in this order, with Keep once for each attribute and Write
 // once per piece of the bytes; a step that fails throws CheckError, and the file's destructor
-// then removes what is left, except Keep and FlushFolder, which give the system's error for the
-// writer to judge.
+// then removes what is left, except Mark, Keep and FlushFolder, which give the system's error for
+// the writer to judge.
 class ReplaceSteps {
 public:
     virtual ~ReplaceSteps() = default;
     // Makes the temporary file in the target's folder.
     virtual void Create(ReplacementFile& file, TemporaryKind kind) = 0;
+    // Marks the temporary as this program's, under the name it has or is to have, so that a later
+    // write can tell it from every other file should this run end without removing it.
+    virtual std::error_code Mark(ReplacementFile& file) = 0;
     // Gives the temporary one attribute of the replaced file.
     virtual std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) = 0;
     // Writes the next piece of the bytes into the temporary file.

@@ -104,6 +104,8 @@ void ReplacementFile::Create(TemporaryKind) {
 }
 
 // ReplaceFileW gives the new file the replaced one's attributes and security in the rename.
+std::error_code ReplacementFile::Mark() { return {}; }
+
 std::error_code ReplacementFile::Keep(KeptAttribute) { return {}; }
 
 void ReplacementFile::Write(std::string_view bytes) {
@@ -124,8 +126,9 @@ void ReplacementFile::Flush() {
 
 bool ReplacementFile::Name() { return true; }
 
-void ReplacementFile::Rename() {
+void ReplacementFile::Rename(const std::function<void()>& whileRenaming) {
     State& s = *state;
+    if (whileRenaming) whileRenaming();
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a link or a
     // new name is replaced by the file itself, as on Linux.
     BOOL replaced =
@@ -143,6 +146,11 @@ void ReplacementFile::Rename() {
 std::error_code ReplacementFile::FlushFolder() { return {}; }
 
 const std::filesystem::path& ReplacementFile::Target() const { return state->target; }
+
+// Windows has no sticky folders, and the library sees no symbolic links there.
+bool LinkProtectedFromThisUser(const std::filesystem::path&, const std::filesystem::path&) {
+    return false;
+}
 
 std::error_code WriteAll(int descriptor, std::string_view bytes) {
     // A descriptor in text mode would write every LF as CR LF.

@@ -88,13 +88,13 @@ appends stderr-descriptor-appends '-o /proc/self/fd/2 scenario.snr 2>> log'
 appends dash-appends '-o - scenario.snr >> log'
 appends file-open-as-stdout-appends '-o log scenario.snr >> log'
 
-# fails NAME SETUP ARGUMENTS MESSAGE: fails with MESSAGE, and the folder and every file in it stay
-# exactly as SETUP left them.
+# fails NAME SETUP ARGUMENTS MESSAGE [AS]: fails with MESSAGE, and the folder and every file in it
+# stay exactly as SETUP left them; the command AS, where given, runs the tool as another user.
 fails() {
     begin "$1" "$2"
     before=$(entries)
     find . -type f -exec cat {} + > "$work/$name.before"
-    run 2 "$4" "$before" "\"\$tool\" $3"
+    run 2 "$4" "$before" "${5:-} \"\$tool\" $3"
     find . -type f -exec cat {} + > "$work/$name.after"
     same_bytes "$work/$name.after" "$work/$name.before"
 }
@@ -149,6 +149,49 @@ creates dangling-link-leads-from-its-own-folder 'mkdir out && ln -s target.txt o
     '-o out/report.txt scenario.snr' 'out out/report.txt->target.txt out/target.txt scenario.snr' \
     out/target.txt
 creates name-that-is-no-text '' '-o "$odd" scenario.snr' "$odd scenario.snr" "$odd"
+# A file named like a temporary is no temporary of a run that ended: the scenario of the run, and a
+# report written under such a name, stay.
+temporary=.hc-0123456789abcdef.tmp
+creates scenario-named-like-a-temporary 'cp scenario.snr $temporary' "-o check.txt $temporary" \
+    "$temporary check.txt scenario.snr" check.txt
+same_bytes $temporary "$data/clean.snr"
+creates report-named-like-a-temporary '' \
+    "-o $temporary scenario.snr && \"\$tool\" -o check.txt scenario.snr" \
+    "$temporary check.txt scenario.snr" $temporary
+
+# A symbolic link in a sticky folder that anyone may write into is followed only where it is the
+# running user's or the folder owner's, as Linux's protected_symlinks has it (and whatever that
+# setting is here): another user's link there fails the run, and the file it leads to stays. Root
+# runs them with links of nobody's, and nobody with one of root's.
+if [ "$(id -u)" -eq 0 ]; then
+    victim='mkdir victim && printf "config\r\n" > victim/config && mkdir -m 1777 st'
+    protected="」は、だれでも書き込めるスティッキーなフォルダーにある、ほかのユーザーのリンクなので、たどりません"
+    fails other-users-link-in-a-sticky-folder \
+        "$victim && ln -s ../victim/config st/r.txt && chown -h nobody st/r.txt" \
+        '-o st/r.txt scenario.snr' \
+        "レポートファイル「st/r.txt」に書き込めません：シンボリックリンク「st/r.txt$protected"
+    fails own-link-to-other-users-link-in-a-sticky-folder \
+        "$victim && ln -s ../victim/config st/r.txt && chown -h nobody st/r.txt &&
+         ln -s st/r.txt r.txt" '-o r.txt scenario.snr' \
+        "レポートファイル「r.txt」に書き込めません：シンボリックリンク「st/r.txt$protected"
+    if command -v setpriv > /dev/null 2>&1; then
+        fails root-link-in-a-sticky-folder-of-nobodys \
+            "$victim && chown nobody st && ln -s ../victim/config st/r.txt" \
+            '-o st/r.txt scenario.snr' \
+            "レポートファイル「st/r.txt」に書き込めません：シンボリックリンク「st/r.txt$protected" \
+            'setpriv --reuid=nobody --regid=nogroup --clear-groups --'
+    fi
+    creates own-link-in-a-sticky-folder 'mkdir -m 1777 st && ln -s ../target.txt st/r.txt' \
+        '-o st/r.txt scenario.snr' 'scenario.snr st st/r.txt->../target.txt target.txt' target.txt
+    creates folder-owners-link-in-a-sticky-folder \
+        'mkdir -m 1777 st && chown nobody st && ln -s ../target.txt st/r.txt &&
+         chown -h nobody st/r.txt' \
+        '-o st/r.txt scenario.snr' 'scenario.snr st st/r.txt->../target.txt target.txt' target.txt
+    creates other-users-link-in-a-folder-that-is-not-sticky \
+        'mkdir -m 0777 shared && ln -s ../target.txt shared/r.txt && chown -h nobody shared/r.txt' \
+        '-o shared/r.txt scenario.snr' \
+        'scenario.snr shared shared/r.txt->../target.txt target.txt' target.txt
+fi
 
 # A located format's output on standard output, and the report named as that same file: refused,
 # so that standard output holds the JSON document alone.

@@ -1,7 +1,7 @@
 // Replace steps that fail or pause where a test puts them, as a full disk, a failing drive, a
-// file system without unnamed files or without owners, a system that refuses to name an unnamed
-// file or a signal in the middle of a write would meet them; every other step is the system's
-// own.
+// file system without unnamed files, owners or user attributes, a system that refuses to name an
+// unnamed file or a signal in the middle of a write would meet them; every other step is the
+// system's own.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 
 // A failure that a write meets on purpose, with the system's reason error.
 struct WriteFault {
-    enum Step { kCreate, kKeepOwner, kKeepMode, kWrite, kFlush, kRename, kFlushFolder };
+    enum Step { kCreate, kMark, kKeepOwner, kKeepMode, kWrite, kFlush, kRename, kFlushFolder };
     Step step = kWrite;
     std::size_t bytesBeforeFailure = 0;  // for kWrite: the bytes that reach the file first
     std::error_code error;
@@ -32,8 +32,9 @@ struct StepFaults {
     bool namingRefused = false;
     // Called once the temporary file holds the first piece of the bytes, such as to pause there.
     std::function<void()> afterFirstPiece;
-    // Called once the complete temporary has its name, just before the rename.
-    std::function<void()> beforeRename;
+    // Called once the complete temporary has its name, in the rename where the system's call is
+    // made, just before it: a pause there is a rename that does not return.
+    std::function<void()> whileRenaming;
 };
 
 // The steps of one write, meeting faults.
@@ -46,6 +47,10 @@ public:
         if (faults.withoutUnnamedFiles) kind = TemporaryKind::kNamed;
         unnamed = kind == TemporaryKind::kUnnamedWherePossible;
         system.Create(file, kind);
+    }
+    std::error_code Mark(ReplacementFile& file) override {
+        if (faults.fault && faults.fault->step == WriteFault::kMark) return faults.fault->error;
+        return system.Mark(file);
     }
     std::error_code Keep(ReplacementFile& file, KeptAttribute attribute) override {
         const WriteFault::Step step =
@@ -77,9 +82,8 @@ public:
         return system.Name(file);
     }
     void Rename(ReplacementFile& file) override {
-        if (faults.beforeRename) faults.beforeRename();
         Meet(WriteFault::kRename, file);
-        system.Rename(file);
+        file.Rename(faults.whileRenaming);
     }
     std::error_code FlushFolder(ReplacementFile& file) override {
         const std::error_code error = system.FlushFolder(file);

@@ -4,6 +4,7 @@
 #include "output/report_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -106,6 +108,18 @@ public:
         }
         pid = -1;
         return status;
+    }
+    // The exit status, or none where the child has not ended within the seconds.
+    std::optional<int> WaitAtMost(int seconds) {
+        for (int tenth = 0; tenth < 10 * seconds; ++tenth) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            usleep(100000);
+        }
+        return std::nullopt;
     }
     pid_t Pid() const { return pid; }
 
@@ -241,6 +255,9 @@ TEST_F(ReportFileTest, WriteThatFailsOnTheWayLeavesTheEarlierReportAndNoTemporar
          report, ReportFailure(reportPath, "ほかのプログラムが使用中です")},
         {"a read-only mount", WriteFault{WriteFault::kCreate, 0, readOnly}, report,
          ReportFailure(reportPath, "読み取り専用のファイルシステムです")},
+        {"the mark refused for another reason than the file system's",
+         WriteFault{WriteFault::kMark, 0, ioError}, report,
+         ReportFailure(reportPath, "読み書きの途中でエラーが起きました")},
         {"the owner refused for another reason than the file system's",
          WriteFault{WriteFault::kKeepOwner, 0, ioError}, report,
          ReportFailure(reportPath, "読み書きの途中でエラーが起きました")},
@@ -302,6 +319,10 @@ TEST_F(ReportFileTest, AttributesTheFileSystemCannotKeepLeaveTheReportWithItsOwn
          std::errc::invalid_argument},
         {"a mode not ours to set", WriteFault::kKeepMode, std::errc::operation_not_permitted},
         {"no modes at all", WriteFault::kKeepMode, std::errc::function_not_supported},
+        {"no user attributes for the mark (FAT through FUSE, tmpfs before Linux 6.6)",
+         WriteFault::kMark, std::errc::operation_not_supported},
+        {"a umask that leaves the owner no write permission, which the mark needs",
+         WriteFault::kMark, std::errc::permission_denied},
     };
     const mode_t umaskBefore = umask(022);
     for (const Case& c : kCases) {
@@ -310,9 +331,9 @@ TEST_F(ReportFileTest, AttributesTheFileSystemCannotKeepLeaveTheReportWithItsOwn
         FaultySteps steps({.fault = WriteFault{c.step, 0, std::make_error_code(c.error)}});
         EXPECT_EQ(WriteReport(reportPath, report, steps), "");
         ExpectOnly(reportPath, reportBytes);
-        // The mode is still kept where only the owner could not be.
+        // The mode is still kept where only the owner or the mark could not be.
         EXPECT_EQ(StatOf(reportPath).st_mode & 07777,
-                  c.step == WriteFault::kKeepOwner ? 0600u : 0644u);
+                  c.step == WriteFault::kKeepMode ? 0644u : 0600u);
     }
     umask(umaskBefore);
 }
@@ -332,7 +353,7 @@ TEST_F(ReportFileTest, UnnamedFileThatCannotBeNamedIsWrittenAgainUnderAName) {
     WriteEarlierReport(reportPath);
     std::vector<std::string> beforeRename;
     FaultySteps steps(
-        {.namingRefused = true, .beforeRename = [&] { beforeRename = FolderEntries(folder); }});
+        {.namingRefused = true, .whileRenaming = [&] { beforeRename = FolderEntries(folder); }});
     EXPECT_EQ(WriteReport(reportPath, report, steps), "");
     ExpectOnly(reportPath, reportBytes);
     EXPECT_EQ(StatOf(reportPath).st_mode & 07777, 0600u);
@@ -400,6 +421,27 @@ std::function<void()> PauseTelling(int out) {
     };
 }
 
+TEST_F(ReportFileTest, SignalDuringARenameThatDoesNotReturnEndsTheRunAndLeavesNoTemporary) {
+    for (bool named : {false, true}) {
+        for (int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (named ? ", named temporary" : ""));
+            WriteEarlierReport(reportPath);
+            Child child([&](int out) {
+                DefaultSignalActions();
+                FaultySteps steps(
+                    {.withoutUnnamedFiles = named, .whileRenaming = PauseTelling(out)});
+                WriteReport(reportPath, report, steps);
+            });
+            ASSERT_EQ(child.Read(1), "p") << "the write did not pause";
+            kill(child.Pid(), signal);
+            const std::optional<int> status = child.WaitAtMost(10);
+            ASSERT_TRUE(status) << "the signal did not end the run";
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+            ExpectEarlierReportThenNextWriteWorks(reportPath);
+        }
+    }
+}
+
 TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveOneIsKept) {
     struct Case {
         const char* name;
@@ -415,7 +457,7 @@ TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveO
         WriteEarlierReport(reportPath);
         Child child([&](int out) {
             StepFaults faults{.withoutUnnamedFiles = c.named};
-            (c.pauseBeforeRename ? faults.beforeRename : faults.afterFirstPiece) =
+            (c.pauseBeforeRename ? faults.whileRenaming : faults.afterFirstPiece) =
                 PauseTelling(out);
             FaultySteps steps(std::move(faults));
             WriteReport(reportPath, report, steps);
@@ -433,16 +475,41 @@ TEST_F(ReportFileTest, TemporaryLeftByAKilledRunIsRemovedByTheNextWriteButALiveO
     }
 }
 
-TEST_F(ReportFileTest, OnlyTheTemporariesOfEndedRunsAreRemoved) {
+// The temporary that a run killed half-way through writing path's report leaves, named from the
+// start, and its name.
+std::string TemporaryOfAKilledRun(const fs::path& path, const ReportText& report,
+                                  StepFaults faults = {}) {
+    const std::vector<std::string> before = FolderEntries(path.parent_path());
+    {
+        Child child([&](int out) {
+            faults.withoutUnnamedFiles = true;
+            faults.afterFirstPiece = PauseTelling(out);
+            FaultySteps steps(std::move(faults));
+            WriteReport(path, report, steps);
+        });
+        EXPECT_EQ(child.Read(1), "p") << "the write did not pause";
+    }
+    std::vector<std::string> left;
+    for (const std::string& name : FolderEntries(path.parent_path())) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) left.push_back(name);
+    }
+    EXPECT_EQ(left.size(), 1u);
+    return left.empty() ? "" : left[0];
+}
+
+TEST_F(ReportFileTest, OnlyTheTemporariesThatEndedRunsLeftAreRemoved) {
     const fs::path outside = temp.Path() / "outside.txt";
     WriteFileBytes(outside, "a file elsewhere");
-    // Every one is kept: a link, a name of another form, an empty file, a folder.
+    // Every one is kept: files named like temporaries that no run left, a link, names of
+    // other forms, a folder.
     const std::vector<std::string> kept = {
         ".hc-00000000000000DD.tmp",  // upper-case digits, which no temporary has
         ".hc-00000000000000aa.tmp",  // a link to a file elsewhere
         ".hc-00000000000000bb.tmp",  // empty, as a live run's named temporary before its lock
         ".hc-00000000000000cc.tmp",  // a folder
+        ".hc-00000000000000ff.tmp",  // an earlier report written there with -o
         ".hc-0000000000000ee.tmp",   // fifteen digits
+        ".hc-0123456789abcdef.tmp",  // this run's scenario
         "check.txt",
         "notes.tmp",
     };
@@ -450,12 +517,107 @@ TEST_F(ReportFileTest, OnlyTheTemporariesOfEndedRunsAreRemoved) {
     fs::create_symlink(outside, folder / kept[1]);
     WriteFileBytes(folder / kept[2], "");
     fs::create_directory(folder / kept[3]);
-    WriteFileBytes(folder / kept[4], "bytes");
+    EXPECT_EQ(WriteReport(folder / kept[4], report), "");
+    WriteFileBytes(folder / kept[5], "bytes");
+    WriteFileBytes(folder / kept[6], "Daimyou {\r\n");
     WriteFileBytes(folder / "notes.tmp", "bytes");
-    WriteFileBytes(folder / ".hc-0123456789abcdef.tmp", "what a killed run left");
+    TemporaryOfAKilledRun(reportPath, report);
     EXPECT_EQ(WriteReport(reportPath, report), "");
     EXPECT_EQ(FolderEntries(folder), kept);
+    EXPECT_TRUE(ReadFileBytes(folder / kept[4]) == reportBytes) << "the earlier report differs";
+    EXPECT_EQ(ReadFileBytes(folder / kept[6]), "Daimyou {\r\n");
     EXPECT_EQ(ReadFileBytes(outside), "a file elsewhere");
+}
+
+// Runs body in a child process as the user nobody; its exit status.
+int AsNobody(const std::function<bool()>& body) {
+    Child child([&](int) {
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+            setresuid(65534, 65534, 65534) != 0) {
+            _exit(4);
+        }
+        _exit(body() ? 0 : 5);
+    });
+    return child.Wait();
+}
+
+TEST_F(ReportFileTest, TemporaryOfAnotherUserOrChangedOrLockedIsKept) {
+    struct Case {
+        const char* name;
+        // Changes the killed run's temporary as the case has it; what the folder then holds
+        // besides check.txt.
+        std::function<std::vector<std::string>(const std::string& temporary)> change;
+        bool asRoot = false;  // the case needs root, to make another user's file
+        bool nextWriteAsNobody = false;
+    };
+    std::optional<int> locked;
+    const Case kCases[] = {
+        {"as the killed run left it",
+         [](const std::string&) { return std::vector<std::string>{}; }},
+        {"another user's, to a run of root's",
+         [&](const std::string& temporary) {
+             EXPECT_EQ(lchown((folder / temporary).c_str(), 65534, 65534), 0);
+             return std::vector<std::string>{temporary};
+         },
+         true},
+        {"root's, to a run of nobody's in a folder anyone may write into",
+         [&](const std::string& temporary) {
+             fs::permissions(folder, fs::perms::all);
+             // Readable by anyone, as a report usually is.
+             fs::permissions(folder / temporary, fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read |
+                                                     fs::perms::others_read);
+             return std::vector<std::string>{temporary};
+         },
+         true, true},
+        {"renamed to another temporary's name",
+         [&](const std::string& temporary) {
+             fs::rename(folder / temporary, folder / ".hc-00000000000000ee.tmp");
+             return std::vector<std::string>{".hc-00000000000000ee.tmp"};
+         }},
+        {"given a second name",
+         [&](const std::string& temporary) {
+             fs::create_hard_link(folder / temporary, folder / "copy.txt");
+             return std::vector<std::string>{temporary, "copy.txt"};
+         }},
+        {"left by a run whose file system has no user attributes for the mark",
+         [&](const std::string& temporary) {
+             fs::remove(folder / temporary);
+             return std::vector<std::string>{TemporaryOfAKilledRun(
+                 reportPath, report,
+                 {.fault = WriteFault{WriteFault::kMark, 0,
+                                      std::make_error_code(std::errc::operation_not_supported)}})};
+         }},
+        {"locked by a live process",
+         [&](const std::string& temporary) {
+             locked = open((folder / temporary).c_str(), O_RDWR | O_CLOEXEC);
+             struct flock lock = {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             EXPECT_EQ(fcntl(*locked, F_OFD_SETLK, &lock), 0);
+             return std::vector<std::string>{temporary};
+         }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.asRoot && geteuid() != 0) continue;
+        WriteEarlierReport(reportPath);
+        std::vector<std::string> expected = c.change(TemporaryOfAKilledRun(reportPath, report));
+        if (c.nextWriteAsNobody) {
+            EXPECT_EQ(AsNobody([&] { return WriteReport(folder / "nobody.txt", report) == ""; }),
+                      0);
+            expected.push_back("nobody.txt");
+        } else {
+            EXPECT_EQ(WriteReport(reportPath, report), "");
+        }
+        expected.push_back("check.txt");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderEntries(folder), expected);
+        if (locked) close(*locked);
+        locked.reset();
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+    }
 }
 
 }  // namespace
