@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <utility>
 
-void DocumentStore::Open(const std::string& uri, std::int64_t version, std::string text) {
+void DocumentStore::Open(const std::string& uri, std::int32_t version, std::string text) {
     documents[uri] = Document{version, std::move(text)};
     Wait(uri);
 }
 
-bool DocumentStore::Change(const std::string& uri, std::int64_t version, std::string text) {
+bool DocumentStore::Change(const std::string& uri, std::int32_t version, std::string text) {
     auto found = documents.find(uri);
     if (found == documents.end()) return false;
     found->second = Document{version, std::move(text)};

@@ -10,16 +10,16 @@
 #include <vector>
 
 struct Document {
-    std::int64_t version = 0;
-    std::string text;  // UTF-8, as the editor sent it
+    std::int32_t version = 0;  // the protocol's integer
+    std::string text;          // UTF-8, as the editor sent it
 };
 
 class DocumentStore {
 public:
     // Opens uri with its text, or replaces the text of one already open; it waits for a check.
-    void Open(const std::string& uri, std::int64_t version, std::string text);
+    void Open(const std::string& uri, std::int32_t version, std::string text);
     // Replaces the whole text; false, changing nothing, when uri is not open.
-    bool Change(const std::string& uri, std::int64_t version, std::string text);
+    bool Change(const std::string& uri, std::int32_t version, std::string text);
     // False when uri was not open.
     bool Close(const std::string& uri);
     // Marks every open document as waiting for a check, as when what a check leaves out changed.

@@ -2,6 +2,7 @@
 // the documents and the diagnostics published for them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,16 +29,16 @@ Json Notification(std::string_view method, Json params) {
     return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
 }
 
-Json Open(std::string_view uri, int version, std::string_view text) {
+Json Open(std::string_view uri, Json version, std::string_view text) {
     return Notification(
         "textDocument/didOpen",
         {{"textDocument",
-          {{"uri", uri}, {"languageId", "snr"}, {"version", version}, {"text", text}}}});
+          {{"uri", uri}, {"languageId", "snr"}, {"version", std::move(version)}, {"text", text}}}});
 }
 
-Json Change(std::string_view uri, int version, std::string_view text) {
+Json Change(std::string_view uri, Json version, std::string_view text) {
     return Notification("textDocument/didChange",
-                        {{"textDocument", {{"uri", uri}, {"version", version}}},
+                        {{"textDocument", {{"uri", uri}, {"version", std::move(version)}}},
                          {"contentChanges", Json::array({{{"text", text}}})}});
 }
 
@@ -174,6 +175,37 @@ TEST(LspServerTest, DocumentsBeforeInitializeAreDroppedAndBadParamsAreNoAnswers)
          Open("file:///a.snr", 1, ""), kShutdown, Open("file:///late.snr", 1, "")})});
     EXPECT_EQ(Published(session), (std::vector<Json>{{"file:///a.snr", 1, 1}}));
     EXPECT_TRUE(Errors(session).empty());
+}
+
+// A version is the protocol's integer, -2^31 to 2^31 - 1: any other drops its notification, as
+// other bad params do, and is never published wrapped.
+TEST(LspServerTest, AVersionBeyondTheProtocolsIntegerDropsItsNotification) {
+    struct Case {
+        const char* name;
+        Json version;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the least", INT32_MIN, true},
+        {"the greatest", INT32_MAX, true},
+        {"one below the least", std::int64_t{INT32_MIN} - 1, false},
+        {"one above the greatest", std::int64_t{INT32_MAX} + 1, false},
+        {"2^63", std::uint64_t{1} << 63, false},
+        {"2^64 - 1", UINT64_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session session = Serve({FramedAll({kInitialize, Open("file:///a.snr", c.version, ""),
+                                                  Open("file:///b.snr", 1, ""),
+                                                  Change("file:///b.snr", c.version, ""), kShutdown,
+                                                  kExit})});
+        const std::vector<Json> expected =
+            c.taken ? std::vector<Json>{{"file:///a.snr", c.version, 1},
+                                        {"file:///b.snr", c.version, 1}}
+                    : std::vector<Json>{{"file:///b.snr", 1, 1}};
+        EXPECT_EQ(Published(session), expected);
+        EXPECT_TRUE(Errors(session).empty());
+    }
 }
 
 }  // namespace
