@@ -86,18 +86,20 @@ std::span<const Server::Method> Server::Methods() {
 }
 
 void Server::Receive(std::string body) {
-    Json message = ParseMessage(body);
+    MessageJson parsed = ParseMessage(body);
     body = std::string();
-    if (message.is_discarded()) {
-        AnswerError(nullptr, kParseError, "メッセージが UTF-8 の JSON として読めません。");
-        return;
-    }
+    if (parsed.value.is_discarded()) return AnswerError(nullptr, kParseError, parsed.fault);
+    Json message = std::move(parsed.value);
+    // JSON-RPC's ids are numbers, strings and null: any other is refused before it is copied.
+    const auto isId = [](const Json& value) {
+        return value.is_number() || value.is_string() || value.is_null();
+    };
     const bool hasId = message.is_object() && message.contains("id");
-    const Json id = hasId ? message["id"] : Json();
-    if (!message.is_object() || (hasId && !id.is_number() && !id.is_string())) {
+    if (!message.is_object() || (hasId && !isId(message["id"]))) {
         AnswerError(nullptr, kInvalidRequest, "JSON-RPC のメッセージではありません。");
         return;
     }
+    const Json id = hasId ? message["id"] : Json();
     if (!message.contains("method")) {
         // An answer to a request of the server's, which sends none.
         if (hasId && (message.contains("result") || message.contains("error"))) return;

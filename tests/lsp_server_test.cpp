@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/message_json.h"
 #include "lsp/message_loop.h"
 #include "lsp/server.h"
 #include "tests/lsp_test_support.h"
@@ -100,6 +101,49 @@ TEST(LspServerTest, TheLifecycleAnswersEachRequestOnceWithItsId) {
     EXPECT_EQ(session.messages[1]["id"], 0);
     EXPECT_EQ(session.messages[1]["result"]["capabilities"]["textDocumentSync"]["change"], 1);
     EXPECT_EQ(session.messages[5], (Json{{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
+}
+
+// Ids are JSON-RPC's numbers, strings and null; any other is refused before it is copied, and
+// no message nested deeper than the limit reaches the JSON library.
+TEST(LspServerTest, OnlyNumbersStringsAndNullAreIdsAndNoMessageNestsTooDeep) {
+    const auto request = [](const std::string& id, const std::string& params) {
+        return FrameMessage(R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"no/such","params":)" +
+                            params + "}");
+    };
+    // The message itself is the first level.
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels - 1, '[') + std::string(levels - 1, ']');
+    };
+    const std::string brackets = "\"[{\", \"" + std::string(3000, '[') + "\"";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Json answer;
+    };
+    const Case cases[] = {
+        {"a number", request("7", "{}"), ErrorAnswer(7, kMethodNotFound)},
+        {"a string", request("\"s\"", "{}"), ErrorAnswer("s", kMethodNotFound)},
+        {"null", request("null", "{}"), ErrorAnswer(nullptr, kMethodNotFound)},
+        {"an array", request("[1]", "{}"), ErrorAnswer(nullptr, kInvalidRequest)},
+        {"true", request("true", "{}"), ErrorAnswer(nullptr, kInvalidRequest)},
+        {"an array 200,000 deep", request(nested(200000), "{}"), ErrorAnswer(nullptr, kParseError)},
+        {"params as deep as the limit", request("8", nested(kMaxMessageDepth)),
+         ErrorAnswer(8, kMethodNotFound)},
+        {"params one deeper", request("9", nested(kMaxMessageDepth + 1)),
+         ErrorAnswer(nullptr, kParseError)},
+        {"params 200,000 deep", request("10", nested(200000)), ErrorAnswer(nullptr, kParseError)},
+        {"brackets in strings", request("11", "[" + brackets + "]"),
+         ErrorAnswer(11, kMethodNotFound)},
+    };
+    std::string bytes = Framed(kInitialize);
+    std::vector<Json> expected;
+    for (const Case& c : cases) {
+        bytes += c.bytes;
+        expected.push_back(c.answer);
+    }
+    const Session session = Serve({bytes + FramedAll({kShutdown, kExit})});
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(Errors(session), expected);
 }
 
 TEST(LspServerTest, TheExitStatusSaysWhetherShutdownCame) {
