@@ -252,4 +252,44 @@ TEST(LspServerTest, AVersionBeyondTheProtocolsIntegerDropsItsNotification) {
     }
 }
 
+// After each kind of bad frame the whole session is read and answered, however the reads cut it.
+TEST(LspServerTest, ABadFrameIsAnsweredOnceAndEveryMessageAfterItIsRead) {
+    const std::string session = FramedAll({
+        kInitialize,
+        Notification("initialized", Json::object()),
+        Open("file:///a.snr", 1, kNoCastle),
+        {{"jsonrpc", "2.0"},
+         {"id", 1},
+         {"method", "textDocument/documentSymbol"},
+         {"params", {{"textDocument", {{"uri", "file:///a.snr"}}}}}},
+        Change("file:///a.snr", 2, kNoCastle),
+        Request(2, "no/such"),
+        kShutdown,
+        kExit,
+    });
+    // Each answer's id and error code, null for a result.
+    const std::vector<Json> expected = {
+        {nullptr, kParseError}, {0, nullptr}, {1, nullptr}, {2, kMethodNotFound}, {99, nullptr},
+    };
+    for (const BadFrame& bad : BadFrames()) {
+        SCOPED_TRACE(bad.name);
+        const std::string bytes = bad.bytes + session;
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, bytes.size()}) {
+            SCOPED_TRACE(piece);
+            const Session served = Serve(Pieces(bytes, piece));
+            std::vector<Json> answers;
+            for (const Json& message : served.messages) {
+                if (message.contains("method")) continue;
+                answers.push_back({message["id"], message.contains("error")
+                                                      ? message["error"]["code"]
+                                                      : Json()});
+            }
+            EXPECT_EQ(answers, expected);
+            EXPECT_EQ(Published(served),
+                      (std::vector<Json>{{"file:///a.snr", 1, 1}, {"file:///a.snr", 2, 1}}));
+            EXPECT_EQ(served.status, 0);
+        }
+    }
+}
+
 }  // namespace
