@@ -2,11 +2,10 @@
 // them wait for a check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct Document {
@@ -31,8 +30,13 @@ public:
     std::vector<std::string> TakeWaiting();
 
 private:
-    void Wait(const std::string& uri);
+    struct Entry {
+        Document document;
+        std::size_t place = 0;  // 1 + its place in waiting; 0 while it does not wait
+    };
+    void Wait(const std::string& uri, Entry& entry);
 
-    std::map<std::string, Document, std::less<>> documents;
+    std::map<std::string, Entry, std::less<>> documents;
+    // The uris in the order they came to wait; the place of one closed since is passed over.
     std::vector<std::string> waiting;
 };

@@ -194,7 +194,9 @@ TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
         ScriptedInput::kPause,
         FramedAll(
             {Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///b.snr"}}}}),
-             Change("file:///never-opened.snr", 1, "")}),
+             Change("file:///never-opened.snr", 1, ""), Open("file:///c.snr", 1, ""),
+             Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///c.snr"}}}}),
+             Open("file:///c.snr", 2, kNoCastle)}),
         ScriptedInput::kPause,
         FramedAll({Change("file:///a.snr", 5, kNoCastle), kShutdown, kExit}),
     });
@@ -204,6 +206,9 @@ TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
         {"file:///b.snr", 1, 1},
         {"file:///b.snr", nullptr, 0},
         {"file:///never-opened.snr", nullptr, 1},
+        // Opened again after its close: checked once, with the newest text.
+        {"file:///c.snr", nullptr, 0},
+        {"file:///c.snr", 2, 1},
         // Checked before shutdown is answered.
         {"file:///a.snr", 5, 1},
     };
