@@ -68,7 +68,8 @@ TEST(LspFramingTest, AFaultIsReportedOnceAndTheNextMessagesAreRead) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{100}, c.bytes.size()}) {
+        for (std::size_t piece :
+             {std::size_t{1}, std::size_t{3}, std::size_t{100}, c.bytes.size()}) {
             SCOPED_TRACE(piece);
             ScriptedInput input(Pieces(c.bytes, piece));
             EXPECT_EQ(FramesOf(input, 10), c.frames);
