@@ -2,7 +2,7 @@
 """Times the language server from a didChange of a whole scenario to its publishDiagnostics,
 beside the command line's check of the same file (horomine-check --format json FILE).
 
-    bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"]
+    bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"] [--burst BURST]
 
 Builds horomine-lsp, horomine-check and scenario-gen in a Release build in build-bench, writes
 realistic scenarios of about 1.1 MB per scale unit into FOLDER (default /tmp/horomine-bench;
@@ -14,6 +14,9 @@ A second table times the requests an editor asks while the author reads, on the 
 check left: from the first byte of a definition, hover, completion, references or documentSymbol
 request at the second end of the file's first route to the last byte of its answer, on a server
 that has opened the file and published its diagnostics.
+
+A third line times a burst of didOpen: BURST small documents (default 40000) opened in one write,
+from its first byte to the last byte of the last document's publishDiagnostics.
 
 Where valgrind is installed (and INSTRUCTIONS is not "no"), it then prints the instructions that
 callgrind counts for the last file: a server session that opens it (initialize, didOpen, shutdown,
@@ -224,6 +227,24 @@ def request_rows(name, path, runs, lsp):
     server.close()
 
 
+def burst_line(lsp, count):
+    """The time of count didOpen of a short scenario written at once, up to the last one's
+    diagnostics; the documents are checked one after another, in the order they came."""
+    server = Server(lsp)
+    server.request("initialize", {"processId": os.getpid(), "rootUri": None, "capabilities": {}})
+    uris = [f"file:///burst/{number:06d}.snr" for number in range(count)]
+    data = b"".join(Server.frame({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {
+        "textDocument": {"uri": uri, "languageId": "horomine", "version": 1,
+                         "text": "Daimyou {\r\n\tD01, 甲家\r\n}\r\n"}}}) for uri in uris)
+    start = time.perf_counter()
+    server.process.stdin.write(data)
+    server.process.stdin.flush()
+    arrival, _ = server.published(uris[-1], 1)
+    server.close()
+    print(f"A burst of {count} didOpen in one write of {len(data) / 1e6:.1f} MB: "
+          f"{arrival - start:.3f} s from its first byte to the last publishDiagnostics.")
+
+
 def instructions(command, stdin=None):
     run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
                          + command, stdin=stdin, stdout=subprocess.DEVNULL,
@@ -274,6 +295,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--folder", type=pathlib.Path, default=pathlib.Path("/tmp/horomine-bench"))
     parser.add_argument("--scales", default="1 10", help="realistic scales, about 1.1 MB each")
+    parser.add_argument("--burst", type=int, default=40000, help="documents opened at once")
     args = parser.parse_args()
     build()
     args.folder.mkdir(parents=True, exist_ok=True)
@@ -294,6 +316,8 @@ def main():
     for scale in args.scales.split():
         name = f"realistic-{scale}"
         request_rows(name, args.folder / f"{name}.snr", args.runs, lsp)
+    print()
+    burst_line(lsp, args.burst)
     print()
     print(machine(), f"Rounds: {args.runs}.")
     if os.environ.get("INSTRUCTIONS", "yes") != "no" and shutil.which("valgrind"):

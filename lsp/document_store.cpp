@@ -1,40 +1,48 @@
 // The open documents and those that wait for a check.
 #include "lsp/document_store.h"
 
-#include <algorithm>
 #include <utility>
 
-void DocumentStore::Open(const std::string& uri, std::int64_t version, std::string text) {
-    documents[uri] = Document{version, std::move(text)};
-    Wait(uri);
+void DocumentStore::Open(const std::string& uri, std::int32_t version, std::string text) {
+    Entry& entry = documents[uri];
+    entry.document = Document{version, std::move(text)};
+    Wait(uri, entry);
 }
 
-bool DocumentStore::Change(const std::string& uri, std::int64_t version, std::string text) {
+bool DocumentStore::Change(const std::string& uri, std::int32_t version, std::string text) {
     auto found = documents.find(uri);
     if (found == documents.end()) return false;
-    found->second = Document{version, std::move(text)};
-    Wait(uri);
+    found->second.document = Document{version, std::move(text)};
+    Wait(uri, found->second);
     return true;
 }
 
-bool DocumentStore::Close(const std::string& uri) {
-    if (documents.erase(uri) == 0) return false;
-    std::erase(waiting, uri);
-    return true;
-}
+bool DocumentStore::Close(const std::string& uri) { return documents.erase(uri) != 0; }
 
 void DocumentStore::ChangeAll() {
-    for (const auto& [uri, document] : documents) Wait(uri);
+    for (auto& [uri, entry] : documents) Wait(uri, entry);
 }
 
 const Document* DocumentStore::Find(const std::string& uri) const {
     auto found = documents.find(uri);
-    return found == documents.end() ? nullptr : &found->second;
+    return found == documents.end() ? nullptr : &found->second.document;
 }
 
-std::vector<std::string> DocumentStore::TakeWaiting() { return std::exchange(waiting, {}); }
+std::vector<std::string> DocumentStore::TakeWaiting() {
+    std::vector<std::string> places = std::exchange(waiting, {});
+    std::vector<std::string> taken;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const auto found = documents.find(places[place]);
+        // Closed since, or closed and opened again, when it waits at a later place.
+        if (found == documents.end() || found->second.place != place + 1) continue;
+        found->second.place = 0;
+        taken.push_back(std::move(places[place]));
+    }
+    return taken;
+}
 
-void DocumentStore::Wait(const std::string& uri) {
-    // A few documents at most are open, so the list is searched.
-    if (std::find(waiting.begin(), waiting.end(), uri) == waiting.end()) waiting.push_back(uri);
+void DocumentStore::Wait(const std::string& uri, Entry& entry) {
+    if (entry.place != 0) return;
+    waiting.push_back(uri);
+    entry.place = waiting.size();
 }

@@ -18,12 +18,12 @@ std::string_view TrimSpaces(std::string_view text) {
     return text;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool IsLengthName(std::string_view name) {
     if (name.size() != kLengthName.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kLengthName[i]) return false;
+        if (Lower(name[i]) != kLengthName[i]) return false;
     }
     return true;
 }
@@ -105,14 +105,18 @@ void MessageReader::Ready(Frame::Kind kind, std::string text) {
 }
 
 void MessageReader::EndOfHeader() {
-    const HeaderLength length = LengthOfHeader(header);
-    header.clear();
-    state = State::kHeader;
+    const HeaderLength length =
+        LengthOfHeader(std::string_view(header).substr(0, header.size() - kHeaderEnd.size()));
     if (!length.found) {
         Ready(Frame::kFault, "ヘッダーに Content-Length がありません。");
-    } else if (!length.valid) {
+        return FindHeader();
+    }
+    if (!length.valid) {
         Ready(Frame::kFault, "ヘッダーの Content-Length が数ではありません。");
-    } else if (length.length > maxBodySize) {
+        return FindHeader();
+    }
+    header.clear();
+    if (length.length > maxBodySize) {
         passOver = static_cast<std::size_t>(length.length);
         if (passOver != length.length) passOver = static_cast<std::size_t>(-1);
         state = State::kPassOver;
@@ -124,6 +128,37 @@ void MessageReader::EndOfHeader() {
         body.assign(bodyLength, '\0');
         state = State::kBody;
     }
+}
+
+void MessageReader::FindHeader() {
+    // The body after such a header has no known length. Senders begin a header with its
+    // length, and a JSON body holds no line end outside its strings: the next "Content-Length:"
+    // starts the next header. It may lie within this header's own bytes, as a header of LF line
+    // ends runs on up to the "\r\n\r\n" of the next frame's.
+    lengthNameMatched = 0;
+    for (std::size_t i = 1; i < header.size(); ++i) {
+        if (EndsLengthName(header[i])) {
+            header.erase(0, i + 1 - (kLengthName.size() + 1));
+            state = State::kHeader;
+            return;
+        }
+    }
+    header.clear();
+    state = State::kFindHeader;
+}
+
+bool MessageReader::EndsLengthName(char c) {
+    const bool next = lengthNameMatched < kLengthName.size()
+                          ? Lower(c) == kLengthName[lengthNameMatched]
+                          : c == ':';
+    if (next) {
+        if (++lengthNameMatched <= kLengthName.size()) return false;
+        lengthNameMatched = 0;
+        return true;
+    }
+    // No later part of the name starts it again: only a byte that starts it starts a match.
+    lengthNameMatched = Lower(c) == kLengthName.front() ? 1 : 0;
+    return false;
 }
 
 bool MessageReader::Advance() {
@@ -139,21 +174,17 @@ bool MessageReader::Advance() {
                         ++taken;
                     }
                 }
-                for (; taken < available; ++taken) {
-                    header += bytes[taken];
-                    if (header.ends_with(kHeaderEnd)) {
-                        ++taken;
-                        break;
-                    }
+                while (taken < available && !header.ends_with(kHeaderEnd) &&
+                       header.size() < kMaxHeaderSize) {
+                    header += bytes[taken++];
                 }
                 begin += taken;
                 if (header.ends_with(kHeaderEnd)) {
-                    header.resize(header.size() - kHeaderEnd.size());
                     EndOfHeader();
-                } else if (header.size() > kMaxHeaderSize) {
-                    header.erase(0, header.size() - (kHeaderEnd.size() - 1));
-                    state = State::kPassOverHeader;
-                    Ready(Frame::kFault, "ヘッダーが長すぎます。");
+                } else if (header.size() == kMaxHeaderSize) {
+                    Ready(Frame::kFault, "ヘッダーが長すぎます（上限は " +
+                                             std::to_string(kMaxHeaderSize) + " バイト）。");
+                    FindHeader();
                 } else if (inputEnded) {
                     const bool partial = !header.empty();
                     header.clear();
@@ -164,19 +195,14 @@ bool MessageReader::Advance() {
                 }
                 break;
             }
-            case State::kPassOverHeader: {
+            case State::kFindHeader: {
                 std::size_t taken = 0;
-                for (; taken < available; ++taken) {
-                    header += bytes[taken];
-                    if (header.ends_with(kHeaderEnd)) {
-                        ++taken;
-                        break;
-                    }
-                    if (header.size() > kHeaderEnd.size()) header.erase(0, 1);
-                }
+                bool found = false;
+                while (taken < available && !found) found = EndsLengthName(bytes[taken++]);
                 begin += taken;
-                if (header.ends_with(kHeaderEnd)) {
-                    header.clear();
+                if (found) {
+                    header.assign(kLengthName);
+                    header += ':';
                     state = State::kHeader;
                 } else if (inputEnded) {
                     state = State::kEnded;

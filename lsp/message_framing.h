@@ -1,5 +1,6 @@
 // The protocol's framing: each message is a header of "Name: value" lines, an empty line and a
-// body of Content-Length bytes.
+// body of Content-Length bytes. After a header that says no usable length, the reader passes over
+// the bytes up to the next "Content-Length:", where a sender starts its next header.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@ public:
 
 // The largest body taken; a longer one is answered as a fault and its bytes are passed over.
 inline constexpr std::size_t kMaxBodySize = std::size_t{256} << 20;
-// The largest header; the bytes of a longer one are passed over up to its end.
+// The largest header, its empty line included, however the reads cut it.
 inline constexpr std::size_t kMaxHeaderSize = 8192;
 
 // What the input holds next.
@@ -52,12 +53,17 @@ public:
     bool FrameWaiting();
 
 private:
-    enum class State { kHeader, kBody, kPassOver, kPassOverHeader, kEnded };
+    enum class State { kHeader, kBody, kPassOver, kFindHeader, kEnded };
 
     // Moves buffered bytes on by the state; true when a frame is ready.
     bool Advance();
     void Fill();
     void EndOfHeader();
+    // After a header that cannot be used: the next header starts at the next "Content-Length:",
+    // within the bytes of that header or after them.
+    void FindHeader();
+    // Takes the next byte of a search for "Content-Length:"; true when it ends the name.
+    bool EndsLengthName(char c);
     void Ready(Frame::Kind kind, std::string text);
 
     ByteInput& input;
@@ -72,6 +78,7 @@ private:
     std::size_t bodyLength = 0;
     std::size_t bodyFilled = 0;  // the bytes of body read so far
     std::size_t passOver = 0;
+    std::size_t lengthNameMatched = 0;  // the bytes of "Content-Length:" found so far
     bool hasReady = false;
     Frame ready;
 };

@@ -30,6 +30,7 @@ struct LongStrings {
     std::string body;  // the body with each long string left empty
     std::vector<std::pair<std::size_t, std::string>> strings;  // value number, decoded text
     bool valid = true;
+    bool tooDeep = false;  // then not valid either
 };
 
 int HexDigit(char c) {
@@ -139,15 +140,34 @@ const char* Find(const char* begin, const char* stop, char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Follows the nesting of arrays and objects through text outside the strings; false where it
+// goes deeper than the limit. A bracket that closes nothing is left to the parser to refuse.
+bool FollowNesting(const char* begin, const char* end, std::size_t& depth) {
+    for (const char* p = begin; p != end; ++p) {
+        if (*p == '[' || *p == '{') {
+            if (++depth > kMaxMessageDepth) return false;
+        } else if ((*p == ']' || *p == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 LongStrings TakeLongStrings(std::string_view body) {
     LongStrings result;
     const char* p = body.data();
     const char* end = p + body.size();
     std::size_t values = 0;
+    std::size_t depth = 0;
     // Where the lone surrogate escapes of the string at hand start, counted from its quote.
     std::vector<std::size_t> loneSurrogates;
     while (p != end) {
         const char* quote = Find(p, end, '"');
+        if (!FollowNesting(p, quote, depth)) {
+            result.valid = false;
+            result.tooDeep = true;
+            return result;
+        }
         result.body.append(p, quote);
         if (quote == end) break;
         // The string decoded up to its closing quote, the first that no backslash escapes.
@@ -226,8 +246,11 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
-nlohmann::json ParseBody(std::string_view body) {
+// The body's value; a discarded one where it is no JSON text, with tooDeep set where it nests
+// deeper than the limit.
+Json ParseBody(std::string_view body, bool& tooDeep) {
     LongStrings taken = TakeLongStrings(body);
+    tooDeep = taken.tooDeep;
     if (!taken.valid) return Json(Json::value_t::discarded);
     std::size_t values = 0;
     std::size_t next = 0;
@@ -247,13 +270,20 @@ nlohmann::json ParseBody(std::string_view body) {
 
 }  // namespace
 
-nlohmann::json ParseMessage(std::string_view body) {
-    nlohmann::json parsed = ParseBody(body);
+MessageJson ParseMessage(std::string_view body) {
+    bool tooDeep = false;
+    MessageJson parsed{ParseBody(body, tooDeep), {}};
     // A text that the editor could not decode may come with its bytes as they were, which JSON
     // does not allow: they are taken as U+FFFD, the editor's own sign of such a text, which the
     // check then reports as a file opened in another encoding.
-    if (parsed.is_discarded() && !IsWellFormedUtf8(body)) {
-        parsed = ParseBody(WithReplacementCharacters(body));
+    if (parsed.value.is_discarded() && !tooDeep && !IsWellFormedUtf8(body)) {
+        parsed.value = ParseBody(WithReplacementCharacters(body), tooDeep);
+    }
+    if (tooDeep) {
+        parsed.fault = "メッセージの配列とオブジェクトの入れ子が深すぎます（上限は " +
+                       std::to_string(kMaxMessageDepth) + " 段）。";
+    } else if (parsed.value.is_discarded()) {
+        parsed.fault = "メッセージが UTF-8 の JSON として読めません。";
     }
     return parsed;
 }

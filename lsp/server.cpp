@@ -37,23 +37,29 @@ std::string TakeString(Json& object, const char* key) {
     return std::move(value.get_ref<std::string&>());
 }
 
-std::int64_t Integer(Json& object, const char* key) {
+// The protocol's integer: -2^31 to 2^31 - 1.
+std::int32_t Integer(Json& object, const char* key) {
     Json& value = Member(object, key);
     if (!value.is_number_integer()) {
         throw ProtocolError(kInvalidParams, std::string(key) + " が整数ではありません。");
     }
-    return value.get<std::int64_t>();
+    // The library keeps a number of 2^63 or more unsigned, which would wrap as a signed one.
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<std::uint64_t>() <= std::uint64_t{INT32_MAX}
+                             : value.get<std::int64_t>() >= INT32_MIN &&
+                                   value.get<std::int64_t>() <= INT32_MAX;
+    if (!inRange) throw ProtocolError(kInvalidParams, std::string(key) + " が範囲外です。");
+    return static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
+// The protocol's uinteger, its integer without the negatives: a line or a column.
+std::uint32_t Uinteger(Json& object, const char* key) {
+    const std::int32_t value = Integer(object, key);
+    if (value < 0) throw ProtocolError(kInvalidParams, std::string(key) + " が範囲外です。");
+    return static_cast<std::uint32_t>(value);
 }
 
 std::string DocumentUri(Json& params) { return TakeString(Member(params, "textDocument"), "uri"); }
-
-std::uint32_t Coordinate(Json& position, const char* key) {
-    const std::int64_t value = Integer(position, key);
-    if (value < 0 || value > UINT32_MAX) {
-        throw ProtocolError(kInvalidParams, std::string(key) + " が範囲外です。");
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 }  // namespace
 
@@ -80,18 +86,20 @@ std::span<const Server::Method> Server::Methods() {
 }
 
 void Server::Receive(std::string body) {
-    Json message = ParseMessage(body);
+    MessageJson parsed = ParseMessage(body);
     body = std::string();
-    if (message.is_discarded()) {
-        AnswerError(nullptr, kParseError, "メッセージが UTF-8 の JSON として読めません。");
-        return;
-    }
+    if (parsed.value.is_discarded()) return AnswerError(nullptr, kParseError, parsed.fault);
+    Json message = std::move(parsed.value);
+    // JSON-RPC's ids are numbers, strings and null: any other is refused before it is copied.
+    const auto isId = [](const Json& value) {
+        return value.is_number() || value.is_string() || value.is_null();
+    };
     const bool hasId = message.is_object() && message.contains("id");
-    const Json id = hasId ? message["id"] : Json();
-    if (!message.is_object() || (hasId && !id.is_number() && !id.is_string())) {
+    if (!message.is_object() || (hasId && !isId(message["id"]))) {
         AnswerError(nullptr, kInvalidRequest, "JSON-RPC のメッセージではありません。");
         return;
     }
+    const Json id = hasId ? message["id"] : Json();
     if (!message.contains("method")) {
         // An answer to a request of the server's, which sends none.
         if (hasId && (message.contains("result") || message.contains("error"))) return;
@@ -176,13 +184,13 @@ void Server::Exit(Json&, const Json&) { exited = true; }
 void Server::DidOpen(Json& params, const Json&) {
     Json& item = Member(params, "textDocument");
     const std::string uri = TakeString(item, "uri");
-    const std::int64_t version = Integer(item, "version");
+    const std::int32_t version = Integer(item, "version");
     documents.Open(uri, version, TakeString(item, "text"));
 }
 
 void Server::DidChange(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
-    const std::int64_t version = Integer(params["textDocument"], "version");
+    const std::int32_t version = Integer(Member(params, "textDocument"), "version");
     Json& changes = Member(params, "contentChanges");
     if (!changes.is_array() || changes.empty()) {
         throw ProtocolError(kInvalidParams, "contentChanges が空です。");
@@ -266,8 +274,8 @@ const DocumentIndex* Server::IndexOf(const std::string& uri) {
 std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& uri,
                                               const DocumentIndex*& index, bool cut) {
     Json& position = Member(params, "position");
-    const std::uint32_t line = Coordinate(position, "line");
-    const std::uint32_t character = Coordinate(position, "character");
+    const std::uint32_t line = Uinteger(position, "line");
+    const std::uint32_t character = Uinteger(position, "character");
     index = IndexOf(uri);
     if (index == nullptr) return {};
     std::span<const IndexedField> found = index->FieldsAt(line, character, cut);

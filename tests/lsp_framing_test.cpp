@@ -32,41 +32,66 @@ TEST(LspFramingTest, MessagesAreTheSameHoweverTheReadsCutThem) {
     }
 }
 
-TEST(LspFramingTest, AFaultIsReportedAndTheNextMessageIsRead) {
-    const std::string next = FrameMessage("{}");
+// Each fault is reported once, and the frames after it are read, however the reads cut them.
+TEST(LspFramingTest, AFaultIsReportedOnceAndTheNextMessagesAreRead) {
+    const std::string next = FrameMessage("{}") + FrameMessage("[]");
     struct Case {
-        const char* name;
+        std::string name;
         std::string bytes;
         std::vector<std::string> frames;
     };
-    const Case cases[] = {
-        {"no Content-Length",
-         "Content-Type: x\r\n\r\n" + next,
-         {"!ヘッダーに Content-Length がありません。", "{}"}},
-        {"a length that is no number",
-         "Content-Length: 1x\r\n\r\n" + next,
-         {"!ヘッダーの Content-Length が数ではありません。", "{}"}},
-        {"a length beyond 64 bits",
-         "Content-Length: 99999999999999999999999\r\n\r\n" + next,
-         {"!ヘッダーの Content-Length が数ではありません。", "{}"}},
+    std::vector<Case> cases = {
         {"a body beyond the limit, passed over",
          "Content-Length: 11\r\n\r\n0123456789A" + next,
-         {"!メッセージが大きすぎます（11 バイト、上限は 10 バイト）。", "{}"}},
-        {"a header beyond the limit",
-         std::string(kMaxHeaderSize + 10, 'x') + "\r\n\r\n" + next,
-         {"!ヘッダーが長すぎます。", "{}"}},
+         {"!メッセージが大きすぎます（11 バイト、上限は 10 バイト）。", "{}", "[]"}},
+        {"a header without its body", "Content-Type: x\r\n\r\n" + next,
+         {"!ヘッダーに Content-Length がありません。", "{}", "[]"}},
+        {"a header found after other lines",
+         "Content-Length: x\r\n\r\n[1]\r\nContent-Type: y\r\ncontent-LENGTH: 2\r\n\r\n{}",
+         {"!ヘッダーの Content-Length が数ではありません。", "{}"}},
+        {"two bad frames", "Content-Length: x\r\n\r\n[1]Content-Length: y\r\n\r\n[2]" + next,
+         {"!ヘッダーの Content-Length が数ではありません。",
+          "!ヘッダーの Content-Length が数ではありません。", "{}", "[]"}},
         {"a body cut short by the end",
          "Content-Length: 5\r\n\r\n{}",
          {"!メッセージの本文の途中で入力が終わりました。"}},
         {"a header cut short by the end",
          next + "Content-Len",
-         {"{}", "!ヘッダーの途中で入力が終わりました。"}},
-        {"line ends between messages", "\r\n" + next + "\n\r\n" + next, {"{}", "{}"}},
+         {"{}", "[]", "!ヘッダーの途中で入力が終わりました。"}},
+        {"a bad header at the end", next + "Content-Length: x\r\n\r\n[1]",
+         {"{}", "[]", "!ヘッダーの Content-Length が数ではありません。"}},
+        {"line ends between messages", "\r\n" + next + "\n\r\n" + next,
+         {"{}", "[]", "{}", "[]"}},
     };
+    for (const BadFrame& bad : BadFrames()) {
+        cases.push_back({bad.name, bad.bytes + next, {"!" + bad.fault, "{}", "[]"}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedInput input(Pieces(c.bytes, 3));
-        EXPECT_EQ(FramesOf(input, 10), c.frames);
+        for (std::size_t piece :
+             {std::size_t{1}, std::size_t{3}, std::size_t{100}, c.bytes.size()}) {
+            SCOPED_TRACE(piece);
+            ScriptedInput input(Pieces(c.bytes, piece));
+            EXPECT_EQ(FramesOf(input, 10), c.frames);
+        }
+    }
+}
+
+// The limit holds the header's bytes, its empty line included, whatever reads bring them.
+TEST(LspFramingTest, TheHeaderLimitCountsTheHeadersBytesHoweverTheyArrive) {
+    const auto header = [](std::size_t size) {
+        const std::string start = "Content-Length: 2\r\nX: ";
+        return start + std::string(size - start.size() - 4, 'x') + "\r\n\r\n{}";
+    };
+    const std::string tooLong =
+        "!ヘッダーが長すぎます（上限は " + std::to_string(kMaxHeaderSize) + " バイト）。";
+    for (std::size_t piece : {std::size_t{1}, std::size_t{100}, std::size_t{5000},
+                              kMaxHeaderSize + 10}) {
+        SCOPED_TRACE(piece);
+        ScriptedInput atTheLimit(Pieces(header(kMaxHeaderSize) + FrameMessage("[]"), piece));
+        EXPECT_EQ(FramesOf(atTheLimit), (std::vector<std::string>{"{}", "[]"}));
+        ScriptedInput beyond(Pieces(header(kMaxHeaderSize + 1) + FrameMessage("[]"), piece));
+        EXPECT_EQ(FramesOf(beyond), (std::vector<std::string>{tooLong, "[]"}));
     }
 }
 

@@ -23,21 +23,21 @@ TEST(LspMessageJsonTest, LongStringsComeBackWhereTheyWere) {
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body.substr(0, 40));
-        EXPECT_EQ(ParseMessage(body), Json::parse(body));
+        EXPECT_EQ(ParseMessage(body).value, Json::parse(body));
     }
 }
 
 // The check shows such a byte where it is, as a character that Shift_JIS cannot hold.
 TEST(LspMessageJsonTest, ALongStringKeepsAByteThatIsNoUtf8) {
     const std::string text = std::string(3000, 'a') + "\xFF";
-    EXPECT_EQ(ParseMessage("[\"" + text + "\"]")[0], text);
+    EXPECT_EQ(ParseMessage("[\"" + text + "\"]").value[0], text);
 }
 
 // As an editor sends the bytes of a text it could not decode: JSON allows no such byte.
 TEST(LspMessageJsonTest, AByteThatIsNoUtf8InAShortStringIsTakenAsU_FFFD) {
-    EXPECT_EQ(ParseMessage("{\"short\":\"a\xFF\xE3\x81" "b\"}"),
+    EXPECT_EQ(ParseMessage("{\"short\":\"a\xFF\xE3\x81" "b\"}").value,
               Json::parse("{\"short\":\"a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\"}"));
-    EXPECT_TRUE(ParseMessage("{\"short\":\xFF}").is_discarded());
+    EXPECT_TRUE(ParseMessage("{\"short\":\xFF}").value.is_discarded());
 }
 
 // A client may pass on half of a surrogate pair, which the library's parser refuses: it is taken
@@ -69,10 +69,10 @@ TEST(LspMessageJsonTest, ALoneSurrogateEscapeIsTakenAsU_FFFD) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Json parsed = ParseMessage(body(c.escaped));
+        const Json parsed = ParseMessage(body(c.escaped)).value;
         EXPECT_EQ(parsed, Json::parse(body(c.as)));
     }
-    EXPECT_EQ(ParseMessage(R"(["\ud800"])")[0], "\xEF\xBF\xBD");
+    EXPECT_EQ(ParseMessage(R"(["\ud800"])").value[0], "\xEF\xBF\xBD");
 }
 
 TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
@@ -84,7 +84,48 @@ TEST(LspMessageJsonTest, BodiesThatAreNoJsonAreRefused) {
         for (const std::string& tail : tails) {
             const std::string body = R"({"text":")" + text + tail;
             SCOPED_TRACE(body.substr(body.size() < 20 ? 0 : body.size() - 20));
-            EXPECT_TRUE(ParseMessage(body).is_discarded());
+            const MessageJson parsed = ParseMessage(body);
+            EXPECT_TRUE(parsed.value.is_discarded());
+            EXPECT_EQ(parsed.fault, "メッセージが UTF-8 の JSON として読めません。");
+        }
+    }
+}
+
+// The library copies, compares and writes a value a call per level: a body nested deeper than
+// the limit is refused before the library parses it, counting the brackets outside strings only.
+TEST(LspMessageJsonTest, NestingDeeperThanTheLimitIsRefused) {
+    const auto arrays = [](std::size_t depth, const std::string& inside) {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    std::string objects;
+    for (std::size_t depth = 0; depth <= kMaxMessageDepth; ++depth) objects = "{\"a\":" + objects;
+    objects += "1" + std::string(kMaxMessageDepth + 1, '}');
+    const std::string brackets = "\"[{\", \"" + std::string(3000, '[') + "\"";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"arrays as deep as the limit", arrays(kMaxMessageDepth, ""), false},
+        {"arrays one deeper", arrays(kMaxMessageDepth + 1, ""), true},
+        {"objects one deeper", objects, true},
+        {"arrays 200,000 deep, never closed", std::string(200000, '['), true},
+        {"brackets in a short and a long string", arrays(kMaxMessageDepth, brackets), false},
+        {"brackets that close nothing before arrays one deeper",
+         std::string(600, ']') + arrays(kMaxMessageDepth + 1, ""), true},
+    };
+    const std::string fault = "メッセージの配列とオブジェクトの入れ子が深すぎます（上限は " +
+                              std::to_string(kMaxMessageDepth) + " 段）。";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessageJson parsed = ParseMessage(c.body);
+        if (c.refused) {
+            EXPECT_TRUE(parsed.value.is_discarded());
+            EXPECT_EQ(parsed.fault, fault);
+        } else {
+            EXPECT_EQ(parsed.value, Json::parse(c.body));
+            EXPECT_EQ(parsed.fault, "");
         }
     }
 }

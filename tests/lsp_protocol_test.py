@@ -429,9 +429,12 @@ def test_bad_input(options):
                       "end": {"line": 0, "character": utf16_length(first)}},
             "severity": 1, "source": "horomine", "message": WRONG_ENCODING}]},
             "a lone surrogate %s: %r" % (escape.decode(), message))
-    server.send_bytes(b"Content-Type: text/plain\r\n\r\n")
-    check(server.answer(None)["error"]["code"] == -32700, "a header without Content-Length")
-    server.send({"jsonrpc": "2.0", "id": "x", "method": "no/such"})
+    # A frame whose header has no usable length: its body is passed over, and the frame after it
+    # read, in the same write.
+    lost = json.dumps({"jsonrpc": "2.0", "id": "lost", "method": "shutdown"}).encode("utf-8")
+    server.send_bytes(b"Content-Length: %d\n\n" % len(lost) + lost +
+                      frame({"jsonrpc": "2.0", "id": "x", "method": "no/such"}))
+    check(server.answer(None)["error"]["code"] == -32700, "a header of LF line ends")
     check(server.answer("x")["error"]["code"] == -32601, "an unknown method after the faults")
     server.notify("textDocument/didChange", {"textDocument": {"uri": "file:///none", "version": 1},
                                              "contentChanges": [{"text": ""}]})

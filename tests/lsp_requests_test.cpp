@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,60 @@ TEST(LspRequestsTest, AFindingNamesTheIdAsTheCheckKeepsIt) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), "[7] 経路が設定されていない城: S1&+ b"),
               messages.end())
         << answers.diagnostics.dump();
+}
+
+// Lines and characters are the protocol's uinteger, 0 to 2^31 - 1: any of them is a place, past
+// the text or not, and any other number invalid params.
+TEST(LspRequestsTest, APositionAtTheEdgesIsAPlaceOrInvalidParams) {
+    ServerSession session;
+    const std::string uri = "file:///case.snr";
+    // The last line, 7, starts with a route end, on which every request has an answer.
+    session.Open(uri, "Daimyou {\nD1,a\n}\nShiro {\n" + Castle("S1", "b") +
+                          "\n}\nShiroConnect {\nS1,S1,SEA");
+    enum Outcome { kAnswer, kNull, kInvalid };
+    struct Case {
+        const char* name;
+        std::int64_t line;
+        std::int64_t character;
+        Outcome outcome;
+    };
+    constexpr std::int64_t kTop = INT32_MAX;
+    constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+    const Case cases[] = {
+        {"the first line", 0, 0, kNull},
+        {"the last line", 7, 0, kAnswer},
+        {"one past the last line", 8, 0, kNull},
+        {"line 2^31 - 1", kTop, 0, kNull},
+        {"line 2^31", kTop + 1, 0, kInvalid},
+        {"line 2^32 - 1", k2To32 - 1, 0, kInvalid},
+        {"line 2^32", k2To32, 0, kInvalid},
+        {"line -1", -1, 0, kInvalid},
+        {"character 2^31 - 1", 7, kTop, kNull},
+        {"character 2^31", 7, kTop + 1, kInvalid},
+        {"character 2^32 - 1", 7, k2To32 - 1, kInvalid},
+        {"character 2^32", 7, k2To32, kInvalid},
+        {"character -1", 7, -1, kInvalid},
+    };
+    for (const char* method : {"definition", "hover", "references", "completion"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + " at " + c.name);
+            const Json result = session.Request(
+                std::string("textDocument/") + method,
+                {{"textDocument", {{"uri", uri}}},
+                 {"position", {{"line", c.line}, {"character", c.character}}},
+                 {"context", {{"includeDeclaration", true}}}});
+            ASSERT_EQ(session.Last().size(), 1u);
+            const Json& answer = session.Last().front();
+            if (c.outcome == kInvalid) {
+                EXPECT_EQ(answer.contains("error") ? answer["error"]["code"] : Json(),
+                          kInvalidParams)
+                    << answer.dump();
+            } else {
+                EXPECT_TRUE(answer.contains("result")) << answer.dump();
+                EXPECT_EQ(result.is_null(), c.outcome == kNull) << answer.dump();
+            }
+        }
+    }
 }
 
 }  // namespace

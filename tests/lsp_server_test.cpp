@@ -2,10 +2,12 @@
 // the documents and the diagnostics published for them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "lsp/message_json.h"
 #include "lsp/message_loop.h"
 #include "lsp/server.h"
 #include "tests/lsp_test_support.h"
@@ -28,16 +30,16 @@ Json Notification(std::string_view method, Json params) {
     return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
 }
 
-Json Open(std::string_view uri, int version, std::string_view text) {
+Json Open(std::string_view uri, Json version, std::string_view text) {
     return Notification(
         "textDocument/didOpen",
         {{"textDocument",
-          {{"uri", uri}, {"languageId", "snr"}, {"version", version}, {"text", text}}}});
+          {{"uri", uri}, {"languageId", "snr"}, {"version", std::move(version)}, {"text", text}}}});
 }
 
-Json Change(std::string_view uri, int version, std::string_view text) {
+Json Change(std::string_view uri, Json version, std::string_view text) {
     return Notification("textDocument/didChange",
-                        {{"textDocument", {{"uri", uri}, {"version", version}}},
+                        {{"textDocument", {{"uri", uri}, {"version", std::move(version)}}},
                          {"contentChanges", Json::array({{{"text", text}}})}});
 }
 
@@ -101,6 +103,49 @@ TEST(LspServerTest, TheLifecycleAnswersEachRequestOnceWithItsId) {
     EXPECT_EQ(session.messages[5], (Json{{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
 }
 
+// Ids are JSON-RPC's numbers, strings and null; any other is refused before it is copied, and
+// no message nested deeper than the limit reaches the JSON library.
+TEST(LspServerTest, OnlyNumbersStringsAndNullAreIdsAndNoMessageNestsTooDeep) {
+    const auto request = [](const std::string& id, const std::string& params) {
+        return FrameMessage(R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"no/such","params":)" +
+                            params + "}");
+    };
+    // The message itself is the first level.
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels - 1, '[') + std::string(levels - 1, ']');
+    };
+    const std::string brackets = "\"[{\", \"" + std::string(3000, '[') + "\"";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Json answer;
+    };
+    const Case cases[] = {
+        {"a number", request("7", "{}"), ErrorAnswer(7, kMethodNotFound)},
+        {"a string", request("\"s\"", "{}"), ErrorAnswer("s", kMethodNotFound)},
+        {"null", request("null", "{}"), ErrorAnswer(nullptr, kMethodNotFound)},
+        {"an array", request("[1]", "{}"), ErrorAnswer(nullptr, kInvalidRequest)},
+        {"true", request("true", "{}"), ErrorAnswer(nullptr, kInvalidRequest)},
+        {"an array 200,000 deep", request(nested(200000), "{}"), ErrorAnswer(nullptr, kParseError)},
+        {"params as deep as the limit", request("8", nested(kMaxMessageDepth)),
+         ErrorAnswer(8, kMethodNotFound)},
+        {"params one deeper", request("9", nested(kMaxMessageDepth + 1)),
+         ErrorAnswer(nullptr, kParseError)},
+        {"params 200,000 deep", request("10", nested(200000)), ErrorAnswer(nullptr, kParseError)},
+        {"brackets in strings", request("11", "[" + brackets + "]"),
+         ErrorAnswer(11, kMethodNotFound)},
+    };
+    std::string bytes = Framed(kInitialize);
+    std::vector<Json> expected;
+    for (const Case& c : cases) {
+        bytes += c.bytes;
+        expected.push_back(c.answer);
+    }
+    const Session session = Serve({bytes + FramedAll({kShutdown, kExit})});
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(Errors(session), expected);
+}
+
 TEST(LspServerTest, TheExitStatusSaysWhetherShutdownCame) {
     struct Case {
         const char* name;
@@ -149,7 +194,9 @@ TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
         ScriptedInput::kPause,
         FramedAll(
             {Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///b.snr"}}}}),
-             Change("file:///never-opened.snr", 1, "")}),
+             Change("file:///never-opened.snr", 1, ""), Open("file:///c.snr", 1, ""),
+             Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///c.snr"}}}}),
+             Open("file:///c.snr", 2, kNoCastle)}),
         ScriptedInput::kPause,
         FramedAll({Change("file:///a.snr", 5, kNoCastle), kShutdown, kExit}),
     });
@@ -159,6 +206,9 @@ TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
         {"file:///b.snr", 1, 1},
         {"file:///b.snr", nullptr, 0},
         {"file:///never-opened.snr", nullptr, 1},
+        // Opened again after its close: checked once, with the newest text.
+        {"file:///c.snr", nullptr, 0},
+        {"file:///c.snr", 2, 1},
         // Checked before shutdown is answered.
         {"file:///a.snr", 5, 1},
     };
@@ -174,6 +224,77 @@ TEST(LspServerTest, DocumentsBeforeInitializeAreDroppedAndBadParamsAreNoAnswers)
          Open("file:///a.snr", 1, ""), kShutdown, Open("file:///late.snr", 1, "")})});
     EXPECT_EQ(Published(session), (std::vector<Json>{{"file:///a.snr", 1, 1}}));
     EXPECT_TRUE(Errors(session).empty());
+}
+
+// A version is the protocol's integer, -2^31 to 2^31 - 1: any other drops its notification, as
+// other bad params do, and is never published wrapped.
+TEST(LspServerTest, AVersionBeyondTheProtocolsIntegerDropsItsNotification) {
+    struct Case {
+        const char* name;
+        Json version;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the least", INT32_MIN, true},
+        {"the greatest", INT32_MAX, true},
+        {"one below the least", std::int64_t{INT32_MIN} - 1, false},
+        {"one above the greatest", std::int64_t{INT32_MAX} + 1, false},
+        {"2^63", std::uint64_t{1} << 63, false},
+        {"2^64 - 1", UINT64_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session session = Serve({FramedAll({kInitialize, Open("file:///a.snr", c.version, ""),
+                                                  Open("file:///b.snr", 1, ""),
+                                                  Change("file:///b.snr", c.version, ""), kShutdown,
+                                                  kExit})});
+        const std::vector<Json> expected =
+            c.taken ? std::vector<Json>{{"file:///a.snr", c.version, 1},
+                                        {"file:///b.snr", c.version, 1}}
+                    : std::vector<Json>{{"file:///b.snr", 1, 1}};
+        EXPECT_EQ(Published(session), expected);
+        EXPECT_TRUE(Errors(session).empty());
+    }
+}
+
+// After each kind of bad frame the whole session is read and answered, however the reads cut it.
+TEST(LspServerTest, ABadFrameIsAnsweredOnceAndEveryMessageAfterItIsRead) {
+    const std::string session = FramedAll({
+        kInitialize,
+        Notification("initialized", Json::object()),
+        Open("file:///a.snr", 1, kNoCastle),
+        {{"jsonrpc", "2.0"},
+         {"id", 1},
+         {"method", "textDocument/documentSymbol"},
+         {"params", {{"textDocument", {{"uri", "file:///a.snr"}}}}}},
+        Change("file:///a.snr", 2, kNoCastle),
+        Request(2, "no/such"),
+        kShutdown,
+        kExit,
+    });
+    // Each answer's id and error code, null for a result.
+    const std::vector<Json> expected = {
+        {nullptr, kParseError}, {0, nullptr}, {1, nullptr}, {2, kMethodNotFound}, {99, nullptr},
+    };
+    for (const BadFrame& bad : BadFrames()) {
+        SCOPED_TRACE(bad.name);
+        const std::string bytes = bad.bytes + session;
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, bytes.size()}) {
+            SCOPED_TRACE(piece);
+            const Session served = Serve(Pieces(bytes, piece));
+            std::vector<Json> answers;
+            for (const Json& message : served.messages) {
+                if (message.contains("method")) continue;
+                answers.push_back({message["id"], message.contains("error")
+                                                      ? message["error"]["code"]
+                                                      : Json()});
+            }
+            EXPECT_EQ(answers, expected);
+            EXPECT_EQ(Published(served),
+                      (std::vector<Json>{{"file:///a.snr", 1, 1}, {"file:///a.snr", 2, 1}}));
+            EXPECT_EQ(served.status, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -52,6 +52,27 @@ std::vector<nlohmann::json> MessagesOf(std::string_view bytes) {
 
 std::string Framed(const nlohmann::json& message) { return FrameMessage(message.dump()); }
 
+std::vector<BadFrame> BadFrames() {
+    const std::string body = R"({"jsonrpc":"2.0","id":"lost","method":"shutdown"})";
+    const std::string length = std::to_string(body.size());
+    const std::string noLength = "ヘッダーに Content-Length がありません。";
+    const std::string noNumber = "ヘッダーの Content-Length が数ではありません。";
+    using namespace std::string_literals;
+    return {
+        {"no Content-Length", "Content-Type: x\r\n\r\n" + body, noLength},
+        {"a length that is no number", "Content-Length: abc\r\n\r\n" + body, noNumber},
+        {"a length with a sign", "Content-Length: +" + length + "\r\n\r\n" + body, noNumber},
+        {"a length beyond 64 bits", "Content-Length: 99999999999999999999999\r\n\r\n" + body,
+         noNumber},
+        {"line ends of LF alone", "Content-Length: " + length + "\n\n" + body, noNumber},
+        {"a NUL in the name", "Content\0Length: "s + length + "\r\n\r\n" + body, noLength},
+        {"a header beyond the limit",
+         "Content-Length: " + length + "\r\nX: " + std::string(kMaxHeaderSize, 'x') +
+             "\r\n\r\n" + body,
+         "ヘッダーが長すぎます（上限は " + std::to_string(kMaxHeaderSize) + " バイト）。"},
+    };
+}
+
 ServerSession::ServerSession() : server(output, log) {
     Request("initialize", nlohmann::json::object());
 }

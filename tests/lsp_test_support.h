@@ -41,6 +41,15 @@ std::vector<nlohmann::json> MessagesOf(std::string_view bytes);
 // One framed message.
 std::string Framed(const nlohmann::json& message);
 
+// A frame that a sender got wrong, with the fault the reader finds in it. Its body is a request
+// (shutdown, id "lost") that is not to be taken.
+struct BadFrame {
+    const char* name;
+    std::string bytes;
+    std::string fault;
+};
+std::vector<BadFrame> BadFrames();
+
 // A server of its own, initialized, that is handed each message directly and answers at once.
 class ServerSession {
 public:
