@@ -137,7 +137,7 @@ TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
     }
 }
 
-TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
+TEST_F(Form1LogicTest, PathInOnePairOfQuotesIsTheFileWhereNoFileNameHoldsQuotes) {
     const BoxText scenario = (kDataFolder / "findings.snr").native();
     const BoxText quote = fs::path("\"").native();
     const BoxText spaces = fs::path("  ").native();
@@ -157,9 +157,16 @@ TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
         view.messages.clear();
         desktop.viewerStarts.clear();
         view.box = testCase.text;
+        // Browse opens in the folder of the file that a check runs on, and only then there.
+        view.dialogFolders.clear();
+        form.cmdBrowse_Click();
+        const bool named = kOnWindows && testCase.runsOnWindows;
+        ASSERT_EQ(view.dialogFolders.size(), 1u);
+        EXPECT_EQ(view.dialogFolders[0] == fs::absolute(kDataFolder), named)
+            << view.dialogFolders[0];
         form.cmdCheck_Click();
         EXPECT_EQ(view.box, testCase.text);
-        if (kOnWindows && testCase.runsOnWindows) {
+        if (named) {
             EXPECT_TRUE(view.messages.empty());
             EXPECT_EQ(desktop.viewerStarts.size(), 1u);
             EXPECT_TRUE(form.Report().hasEntryLines);
