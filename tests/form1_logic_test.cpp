@@ -180,15 +180,23 @@ TEST_F(Form1LogicTest, PathInOnePairOfQuotesIsTheFileWhereNoFileNameHoldsQuotes)
 }
 
 TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
-    view.box = (kDataFolder / "not-shift-jis.snr").native();
-    form.cmdCheck_Click();
-    ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
-    EXPECT_EQ(view.messages[0].text.rfind("チェックに失敗しました。\r\n3行目：", 0), 0u)
-        << view.messages[0].text;
-    EXPECT_FALSE(view.messages[0].busy);
-    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    // The command line's message of the same scenario, its two lines as the box shows them; a
+    // scenario saved as UTF-8 is told so in the same words.
+    for (const std::string name : {"not-shift-jis", "saved-as-utf-8"}) {
+        SCOPED_TRACE(name);
+        std::string expected = ReadFileBytes(kDataFolder / (name + ".expected.err"));
+        expected.pop_back();
+        expected.replace(expected.find('\n'), 1, "\r\n");
+        view.messages.clear();
+        view.box = (kDataFolder / (name + ".snr")).native();
+        form.cmdCheck_Click();
+        ASSERT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
+        EXPECT_EQ(view.messages[0].text, expected);
+        EXPECT_FALSE(view.messages[0].busy);
+        EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    }
 
     view.messages.clear();
     desktop.viewerFails = true;

@@ -18,8 +18,9 @@ import threading
 import time
 
 TIMEOUT = 120  # seconds for one message; Wine's first start in a prefix takes long
-WRONG_ENCODING = ("ファイルが Shift_JIS でない文字コードとして開かれています。"
-                  "Shift_JIS（CP932）として開き直してください。")
+WRONG_ENCODING = ("ファイルが、開いた文字コードでは読めません。Shift_JIS のファイルなら "
+                  "Shift_JIS（CP932）として開き直してください。UTF-8 で保存されたファイルなら、"
+                  "UTF-8 として開き直してから、文字コードを Shift_JIS にして保存し直してください。")
 NOT_SHIFT_JIS = "「{}」は Shift_JIS にない文字です。保存すると「?」になります。"
 
 failures = []
