@@ -186,13 +186,16 @@ class Reference:
 
     def __init__(self, options, path):
         folder, name = os.path.split(path)
-        run = lambda form: subprocess.run(options.emulator + [options.check, "--format", form, name],
-                                          cwd=folder, capture_output=True)
+        run = lambda *form: subprocess.run(options.emulator + [options.check, "--format", *form,
+                                                               name],
+                                           cwd=folder, capture_output=True)
         document = json.loads(run("json").stdout.decode("utf-8"))
         self.failure = document.get("failure")
         self.findings = []
         if self.failure is None:
-            gnu = run("gnu").stdout.decode("utf-8").replace("\r", "").splitlines()
+            # In UTF-8 on every platform: Windows's own is the console's code page.
+            gnu = run("gnu", "--encoding", "utf-8").stdout.decode("utf-8")
+            gnu = gnu.replace("\r", "").splitlines()
             located = [(f["line"], s["number"]) for s in document["sections"]
                        for f in s["findings"]]
             check(len(gnu) == len(located), "%s: json and gnu disagree" % path)
