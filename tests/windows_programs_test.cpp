@@ -135,16 +135,18 @@ std::string WithCrLf(const std::string& text) {
     return crlf;
 }
 
-// UTF-8 text as the tool writes it into a file or a pipe in codePage: each line end CR LF.
+// UTF-8 text as the tool writes it into a file or a pipe in codePage: each line end CR LF, and
+// "?" for each character the code page lacks, never a look-alike ("(" for "（").
 std::string AsWrittenIn(const std::string& text, UINT codePage) {
     const std::string crlf = WithCrLf(text);
     if (codePage == CP_UTF8) return crlf;
     const std::wstring wide = Utf16(crlf);
-    const int length = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size,
+                                           nullptr, 0, "?", nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
-                        length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
+                        "?", nullptr);
     return bytes;
 }
 
@@ -236,7 +238,8 @@ protected:
 };
 
 // The help, a failure and the report show on the console as characters and reach a pipe in the
-// console's code page, CP932 on a Japanese system and UTF-8 after chcp 65001, with CR LF.
+// console's code page, CP932 on a Japanese system, UTF-8 after chcp 65001, or another (437 of an
+// American one, without Japanese), with CR LF.
 TEST_F(ConsoleTest, HelpFailureAndReportReadOnTheConsoleAndArriveInItsCodePageThroughAPipe) {
     const struct {
         const char* name;
@@ -255,7 +258,7 @@ TEST_F(ConsoleTest, HelpFailureAndReportReadOnTheConsoleAndArriveInItsCodePageTh
         const Outcome shown = OnConsole(testCase.arguments);
         EXPECT_EQ(shown.status, testCase.status);
         EXPECT_EQ(ShownLines(shown.shown), ShownLines(Utf16(testCase.text))) << Utf8(shown.shown);
-        for (const UINT codePage : {932u, static_cast<UINT>(CP_UTF8)}) {
+        for (const UINT codePage : {932u, static_cast<UINT>(CP_UTF8), 437u}) {
             SCOPED_TRACE(codePage);
             ASSERT_TRUE(SetConsoleOutputCP(codePage));
             const Outcome piped = IntoPipe(testCase.arguments);
