@@ -202,7 +202,8 @@ Options CommandLine::Read(int argc, char** argv) {
     if (encodingOption->count() != 0) {
         options.codePage = Named(kEncodingNames, "--encoding", encoding);
         if (options.format == Format::kJson) {
-            throw UsageError("--encoding は --format json と使えません（JSON はいつも UTF-8 です）。");
+            throw UsageError(
+                "--encoding は --format json と使えません（JSON はいつも UTF-8 です）。");
         }
     } else {
         options.codePage =

@@ -78,8 +78,7 @@ std::string InOtherCodePage(std::string_view text, CodePage codePage) {
         // UTF-7 kind) converts as it can.
         length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
         std::string bytes(static_cast<std::size_t>(length), '\0');
-        WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr,
-                            nullptr);
+        WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
         return bytes;
     }
     std::string bytes(static_cast<std::size_t>(length), '\0');

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
-#include <stdexcept>
+#include <optional>
 #include <streambuf>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/platform.h"
@@ -58,8 +61,8 @@ std::string WithLineEnds(std::string_view text, bool& afterCr) {
     return out;
 }
 
+// The bytes of text in a code page other than UTF-8.
 std::string InCodePage(std::string_view text, CodePage codePage) {
-    if (codePage == kUtf8CodePage) return std::string(text);
     if (codePage == kCp932CodePage) {
         // The inverse of the decoder's table, as the scenario's own characters are read: each
         // character that CP932 lacks is one "?".
@@ -120,6 +123,8 @@ std::error_code WriteText(int descriptor, std::string_view text) {
         std::error_code error;
         if (std::optional<std::error_code> console = WriteToConsole(descriptor, lines)) {
             error = *console;
+        } else if (state.codePage == kUtf8CodePage) {
+            error = WriteAll(descriptor, lines);
         } else {
             error = WriteAll(descriptor, InCodePage(lines, state.codePage));
         }

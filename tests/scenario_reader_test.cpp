@@ -842,7 +842,9 @@ TEST(ScenarioReaderFailures, BytesThatAreNotCp932FailWithLineAndBytePosition) {
     const std::vector<Case> kCases = {
         // A file saved as UTF-8 fails where CP932 cannot read it, and the line that UTF-8 reads
         // tells what to do.
-        {"the UTF-8 BOM", "\xEF\xBB\xBF" "Daimyou {\r\nD1,a\r\n",
+        {"the UTF-8 BOM",
+         "\xEF\xBB\xBF"
+         "Daimyou {\r\nD1,a\r\n",
          "1行目：Shift_JIS（CP932）として読めないバイト列があります（1バイト目：0xEF 0xBB）。" +
              savedAsUtf8},
         {"UTF-8 that CP932 reads in part", "Daimyou {\r\nD1,城,x\r\n",

@@ -113,7 +113,10 @@ TEST(TextReadsAsUtf8, TakesWellFormedUtf8BeyondAsciiWithACharacterCutOffAtTheEnd
         bool expected;
     };
     const Case kCases[] = {
-        {"the BOM", "\xEF\xBB\xBF" "Daimyou {", true},
+        {"the BOM",
+         "\xEF\xBB\xBF"
+         "Daimyou {",
+         true},
         {"Japanese", "\tD01, 城", true},
         {"ASCII only", "Daimyou {", false},
         {"the first two bytes of a character at the end", "D01, 城\xE5\x9F", true},

@@ -152,8 +152,8 @@ std::string AsWrittenIn(const std::string& text, UINT codePage) {
 
 // The text of CP932 bytes.
 std::wstring FromCp932(const std::string& bytes) {
-    const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring characters(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), characters.data(),
                         length);
@@ -304,8 +304,8 @@ TEST_F(ConsoleTest, EverythingBothStreamsCarryEndsInCrLf) {
          {L"--help", L"-x", L"findings.snr", L"--format gnu findings.snr",
           L"--format gnu short-castle-line.snr", L"--format tagjump short-castle-line.snr",
           L"not-shift-jis.snr", L"--format json findings.snr", L"--version"}) {
-        commands += (commands.empty() ? L"" : L" & ") + ToolWith(arguments) + L" >> " + all +
-                    L" 2>&1";
+        commands +=
+            (commands.empty() ? L"" : L" & ") + ToolWith(arguments) + L" >> " + all + L" 2>&1";
     }
     CmdOnConsole(commands);
     const std::string bytes = ReadFileBytes(temp.Path() / "all.txt");
