@@ -46,10 +46,6 @@ std::error_code WriteText(int descriptor, std::string_view text);
 // LF on POSIX.
 extern const std::string_view kLineEnd;
 
-// Whether standard output or error (descriptor 1 or 2) is a console, which takes characters
-// rather than bytes: on Windows where it is one, never on POSIX, where a terminal takes bytes.
-bool IsConsole(int descriptor);
-
 // Whether an argument asks for the help by the platform's own switch: "/?" on Windows, where no
 // file name can hold "?"; none on POSIX, where "/?" is a file's name.
 bool AsksForHelp(std::string_view argument);

@@ -29,8 +29,6 @@ std::string InOtherCodePage(std::string_view, CodePage) {
     throw std::logic_error("a code page other than UTF-8 and CP932 on POSIX");
 }
 
-bool IsConsole(int) { return false; }
-
 bool AsksForHelp(std::string_view) { return false; }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}

@@ -33,8 +33,6 @@ std::error_code LastError() {
 
 }  // namespace
 
-bool IsConsole(int descriptor) { return ConsoleOf(descriptor) != nullptr; }
-
 void PrepareConsole() {
     // The C library's text mode would write each LF as CR LF, and CR LF as CR CR LF; WriteText
     // writes the line ends itself.
