@@ -25,8 +25,9 @@ void Form1Logic::Form_Load() {
 }
 
 void Form1Logic::cmdBrowse_Click() {
-    // The dialog opens where the typed path's folder is, when it is one.
-    BoxText typed = view.PathBoxText();
+    // The dialog opens where the typed path's folder is, when it is one, the path taken from the
+    // box as a check takes it.
+    const BoxText typed = PathOfBoxText(view.PathBoxText());
     std::filesystem::path startFolder;
     if (!typed.empty() && typed.find(BoxText::value_type{}) == BoxText::npos) {
         std::error_code error;

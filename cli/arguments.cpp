@@ -23,9 +23,9 @@ const std::vector<std::pair<std::string, Format>> kFormatNames = {
 };
 
 // The values of --encoding.
-const std::vector<std::pair<std::string, Encoding>> kEncodingNames = {
-    {"cp932", Encoding::kCp932},
-    {"utf-8", Encoding::kUtf8},
+const std::vector<std::pair<std::string, CodePage>> kEncodingNames = {
+    {"cp932", kCp932CodePage},
+    {"utf-8", kUtf8CodePage},
 };
 
 // A wrong use that our own checks find, told as it is.
@@ -119,6 +119,13 @@ std::string UsageFailure(const CLI::App* app, const CLI::Error& error) {
 
 std::string UsageErrorText(const CLI::App& app, const CLI::Error& error) {
     if (dynamic_cast<const UsageError*>(&error) != nullptr) return error.what();
+    // An argument that is no option of ours ("-x", "-?") is what is wrong, also where it leaves
+    // SCENARIO missing.
+    const bool unknown = !app.remaining().empty();
+    if (unknown && (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr ||
+                    dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr)) {
+        return "次の引数は使えません：" + Joined(app.remaining());
+    }
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         std::vector<std::string> missing;
         for (const CLI::Option* option : app.get_options()) {
@@ -127,9 +134,6 @@ std::string UsageErrorText(const CLI::App& app, const CLI::Error& error) {
             }
         }
         if (!missing.empty()) return Joined(missing) + " を指定してください。";
-    }
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        return "次の引数は使えません：" + Joined(app.remaining());
     }
     if (const CLI::Option* option = OptionOfError(app, error)) {
         if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
@@ -169,8 +173,9 @@ CommandLine::CommandLine()
                        "指摘」の行）")
             ->option_text("FORMAT");
     encodingOption = app.add_option("--encoding", encoding,
-                                    "--format gnu と tagjump の出力の文字コード：cp932（tagjump "
-                                    "の既定）か utf-8（gnu の既定）")
+                                    "ファイルやパイプに書く文字コード：cp932 か utf-8（既定は"
+                                    " Windows ではコンソールのコードページ、ほかでは utf-8 で"
+                                    "、tagjump は cp932）")
                          ->option_text("ENCODING");
     baselineOption = app.add_option("--baseline", baseline,
                                     "以前の --format json の出力 FILE にある指摘を表示しません"
@@ -183,19 +188,26 @@ CommandLine::CommandLine()
 }
 
 Options CommandLine::Read(int argc, char** argv) {
-    app.parse(argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    // The platform's own help switch is asked for as the help itself.
+    char help[] = "--help";
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (AsksForHelp(arguments[i])) arguments[i] = help;
+    }
+    app.parse(argc, arguments.data());
     Options options;
     options.scenario = ArgumentPath(scenario);
     if (reportOption->count() != 0) options.report = ArgumentPath(report);
     if (formatOption->count() != 0) options.format = Named(kFormatNames, "--format", format);
-    const bool editorLines = options.format == Format::kGnu || options.format == Format::kTagJump;
     if (encodingOption->count() != 0) {
-        options.encoding = Named(kEncodingNames, "--encoding", encoding);
-        if (!editorLines) {
-            throw UsageError("--encoding は --format gnu か --format tagjump と使います。");
+        options.codePage = Named(kEncodingNames, "--encoding", encoding);
+        if (options.format == Format::kJson) {
+            throw UsageError(
+                "--encoding は --format json と使えません（JSON はいつも UTF-8 です）。");
         }
-    } else if (options.format == Format::kTagJump) {
-        options.encoding = Encoding::kCp932;
+    } else {
+        options.codePage =
+            options.format == Format::kTagJump ? TagJumpCodePage() : DefaultCodePage();
     }
     if (baselineOption->count() != 0) options.baseline = ArgumentPath(baseline);
     if (options.format == Format::kText) {

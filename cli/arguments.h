@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/platform.h"
+
 // How the run's outcome is shown on standard output.
 enum class Format {
     kText,     // the report itself
@@ -14,21 +16,16 @@ enum class Format {
     kTagJump,  // a line per finding, "FULLPATH(LINE): [N] TITLE: ENTRY", for a tag jump
 };
 
-// The encoding of the editor lines (gnu and tagjump) on standard output and standard error.
-enum class Encoding {
-    kUtf8,
-    kCp932,
-};
-
 // What one command line asks for.
 struct Options {
     std::filesystem::path scenario;
     // -o REPORT: check.txt's bytes into REPORT, where "-" is standard output.
     std::optional<std::filesystem::path> report;
     Format format = Format::kText;
-    // --encoding, or the format's own: CP932 for tagjump, whose editors read Shift_JIS, UTF-8
-    // for the others.
-    Encoding encoding = Encoding::kUtf8;
+    // The code page of the text that the run writes into a file or a pipe (but the JSON document,
+    // always UTF-8): --encoding's, or the platform's for the format (TagJumpCodePage,
+    // DefaultCodePage).
+    CodePage codePage = kUtf8CodePage;
     // --baseline FILE, only with a located format.
     std::optional<std::filesystem::path> baseline;
 };
@@ -41,7 +38,8 @@ public:
     CommandLine& operator=(const CommandLine&) = delete;
 
     // The options of the arguments (UTF-8, the program's name first). Throws CLI::ParseError
-    // for a request of the help or the version as for a wrong use of the options.
+    // for a request of the help (also by the platform's own switch, AsksForHelp) or the version
+    // as for a wrong use of the options.
     Options Read(int argc, char** argv);
 
     // Shows what error stands for, and gives the exit status: the help or the version on

@@ -140,7 +140,8 @@ void WriteReportToDescriptor(int descriptor, const ReportText& report, ReportEnc
     if (encoding == ReportEncoding::kCp932) {
         ProduceReport(report, encoding, [](std::string_view) {});
     }
-    // The UTF-8 text is shown as text on a console; check.txt's bytes go as they are.
+    // The text goes as text (characters on a console, else in the run's code page with the
+    // platform's line ends); check.txt's bytes go as they are.
     const DescriptorWrite write = encoding == ReportEncoding::kUtf8 ? WriteText : WriteAll;
     ProduceReport(report, encoding, [&](std::string_view bytes) {
         WriteToDescriptor(descriptor, bytes, failureHead, write);

@@ -1,8 +1,12 @@
-// The console and the arguments on POSIX: the arguments are UTF-8, or any bytes, as they are.
+// The console, the text and the arguments on POSIX: text is UTF-8 with LF, and the arguments are
+// UTF-8, or any bytes, as they are.
 #include <csignal>
+#include <stdexcept>
 
 #include "cli/platform.h"
-#include "output/report_file.h"
+#include "cli/text_output_platform.h"
+
+const std::string_view kLineEnd = "\n";
 
 void PrepareConsole() {
     // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,
@@ -11,13 +15,21 @@ void PrepareConsole() {
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which ends the run with its
     // message and status 2, wherever the output goes, instead of SIGXFSZ ending it silently.
     std::signal(SIGXFSZ, SIG_IGN);
+    SendStreamsThroughWriteText();
 }
 
-std::error_code WriteText(int descriptor, std::string_view text) {
-    return WriteAll(descriptor, text);
+CodePage DefaultCodePage() { return kUtf8CodePage; }
+
+CodePage TagJumpCodePage() { return kCp932CodePage; }
+
+std::optional<std::error_code> WriteToConsole(int, std::string_view) { return std::nullopt; }
+
+std::string InOtherCodePage(std::string_view, CodePage) {
+    // Only --encoding chooses a code page here, and it names UTF-8 or CP932.
+    throw std::logic_error("a code page other than UTF-8 and CP932 on POSIX");
 }
 
-bool IsConsole(int) { return false; }
+bool AsksForHelp(std::string_view) { return false; }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {}
 

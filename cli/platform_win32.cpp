@@ -1,18 +1,19 @@
-// The console and the arguments on Windows: text to a console goes as UTF-16, the arguments come
-// from the wide command line, and paths are made from their UTF-16 text.
+// The console, the text and the arguments on Windows: text to a console goes as UTF-16, text to a
+// file or a pipe in the console's code page with CR LF, the arguments come from the wide command
+// line, and paths are made from their UTF-16 text.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
-#include <iostream>
-#include <streambuf>
 
 #include "cli/platform.h"
-#include "output/report_file.h"
+#include "cli/text_output_platform.h"
 #include "scenario/utf16.h"
+
+const std::string_view kLineEnd = "\r\n";
 
 namespace {
 
@@ -26,84 +27,64 @@ HANDLE ConsoleOf(int descriptor) {
     return handle;
 }
 
-// How many bytes at the end of text begin a UTF-8 character that is not complete yet: 0 to 3.
-std::size_t IncompleteTail(std::string_view text) {
-    const std::size_t lookBack = std::min<std::size_t>(3, text.size());
-    for (std::size_t back = 1; back <= lookBack; ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
 std::error_code LastError() {
     return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
-std::error_code WriteToConsole(HANDLE console, std::wstring_view wide) {
-    while (!wide.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size(), 1 << 14));
-        DWORD written = 0;
-        if (!WriteConsoleW(console, wide.data(), chunk, &written, nullptr)) return LastError();
-        if (written == 0) return std::make_error_code(std::errc::io_error);
-        wide.remove_prefix(written);
-    }
-    return {};
-}
-
-// std::cout or std::cerr on a console: every write goes through WriteText at once, so that the
-// stream's text and the run's other writes to the same console keep their order.
-class ConsoleBuffer : public std::streambuf {
-public:
-    explicit ConsoleBuffer(int descriptor) : descriptor(descriptor) {}
-
-protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return WriteText(descriptor, std::string_view(&byte, 1)) ? traits_type::eof() : c;
-    }
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        if (WriteText(descriptor, std::string_view(text, static_cast<std::size_t>(count)))) {
-            return 0;
-        }
-        return count;
-    }
-
-private:
-    int descriptor;
-};
-
 }  // namespace
 
-bool IsConsole(int descriptor) { return ConsoleOf(descriptor) != nullptr; }
-
 void PrepareConsole() {
-    // Never destroyed: the streams are flushed at the very end of the process.
-    if (ConsoleOf(1) != nullptr) std::cout.rdbuf(new ConsoleBuffer(1));
-    if (ConsoleOf(2) != nullptr) std::cerr.rdbuf(new ConsoleBuffer(2));
+    // The C library's text mode would write each LF as CR LF, and CR LF as CR CR LF; WriteText
+    // writes the line ends itself.
+    _setmode(1, _O_BINARY);
+    _setmode(2, _O_BINARY);
+    SendStreamsThroughWriteText();
 }
 
-std::error_code WriteText(int descriptor, std::string_view text) {
-    HANDLE console = ConsoleOf(descriptor);
-    if (console == nullptr) return WriteAll(descriptor, text);
-    // The start of a character that the last write to this descriptor left incomplete.
-    static std::array<std::string, 3> pending;
-    std::string& held = pending.at(static_cast<std::size_t>(descriptor));
-    while (!text.empty()) {
-        const std::size_t take = std::min<std::size_t>(text.size(), 1 << 16);
-        held.append(text.substr(0, take));
-        text.remove_prefix(take);
-        const std::size_t complete = held.size() - IncompleteTail(held);
-        const std::error_code error =
-            WriteToConsole(console, Utf16(std::string_view(held).substr(0, complete)));
-        held.erase(0, complete);
-        if (error) return error;
-    }
-    return {};
+CodePage DefaultCodePage() {
+    // Without a console the function fails and gives 0.
+    const UINT console = GetConsoleOutputCP();
+    return console != 0 ? console : GetACP();
 }
+
+CodePage TagJumpCodePage() { return DefaultCodePage(); }
+
+std::optional<std::error_code> WriteToConsole(int descriptor, std::string_view text) {
+    HANDLE console = ConsoleOf(descriptor);
+    if (console == nullptr) return std::nullopt;
+    std::wstring wide = Utf16(text);
+    std::wstring_view rest = wide;
+    while (!rest.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1 << 14));
+        DWORD written = 0;
+        if (!WriteConsoleW(console, rest.data(), chunk, &written, nullptr)) return LastError();
+        if (written == 0) return std::make_error_code(std::errc::io_error);
+        rest.remove_prefix(written);
+    }
+    return std::error_code();
+}
+
+std::string InOtherCodePage(std::string_view text, CodePage codePage) {
+    const std::wstring wide = Utf16(text);
+    if (wide.empty()) return {};
+    // No best fit: a character the code page lacks is "?", never a look-alike ("é" as "e").
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    const int size = static_cast<int>(wide.size());
+    int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, "?", nullptr);
+    if (length == 0) {
+        // A code page that takes no flags or no default character (one of the ISO 2022 or
+        // UTF-7 kind) converts as it can.
+        length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+        return bytes;
+    }
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), length, "?", nullptr);
+    return bytes;
+}
+
+bool AsksForHelp(std::string_view argument) { return argument == "/?"; }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : count(argc), values(argv) {
     int wideCount = 0;

@@ -17,7 +17,6 @@
 #include "output/located_baseline.h"
 #include "output/located_findings.h"
 #include "scenario/check_error.h"
-#include "scenario/cp932_table_encoder.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/text.h"
 
@@ -75,16 +74,6 @@ EditorLines EditorLinesOf(Format format) {
     throw std::logic_error("a format without editor lines");
 }
 
-// Editor lines in their encoding, for standard output or error (descriptor). In CP932 a
-// character it cannot hold is written as "?": only a path (or a system's words in a failure) can
-// hold one, since the findings' texts were read from CP932. A console takes characters, not
-// bytes: the text goes to it as it is, and WriteText shows it whatever the console's code page.
-std::string Encoded(std::string_view lines, Encoding encoding, int descriptor) {
-    if (encoding == Encoding::kUtf8 || IsConsole(descriptor)) return std::string(lines);
-    std::vector<UnencodableCharacter> unencodable;
-    return EncodeCp932ByTable(lines, unencodable);
-}
-
 int RunText(const Options& options) {
     ReportText text;
     return CheckScenario(options.scenario, FindDestination(options.report, options.scenario, false),
@@ -103,7 +92,7 @@ int RunLocated(const Options& options, FailurePath& failure) {
     const std::filesystem::path shown = options.format == Format::kTagJump
                                             ? std::filesystem::absolute(options.scenario)
                                             : options.scenario;
-    failure.ShowInFormat(options.format, shown, options.encoding);
+    failure.ShowInFormat(options.format, shown);
     std::optional<Destination> destination;
     if (options.report) destination = FindDestination(options.report, options.scenario, true);
     // The findings are places in the report's text, which is all that is kept of the run; the
@@ -114,26 +103,22 @@ int RunLocated(const Options& options, FailurePath& failure) {
     CheckScenario(options.scenario, destination, text);
     if (baseline) located = LeaveOutBaseline(located, *baseline);
     failure.ShowAsMessage();
+    // In the run's code page, where a character it cannot hold is written as "?": only a path
+    // can hold one, since the findings' texts were read from CP932.
+    const auto write = [](std::string_view piece) { WriteOutput(piece); };
     if (options.format == Format::kJson) {
-        WriteFindingsJson(shown, located, [](std::string_view piece) { WriteOutput(piece); });
+        WriteFindingsJson(shown, located, write);
     } else {
-        // Each piece is whole lines, so it is encoded alone; CP932 goes out as its bytes.
-        WriteFindingsEditorLines(
-            EditorLinesOf(options.format), shown, located,
-            [&](std::string_view piece) {
-                WriteOutput(Encoded(piece, options.encoding, kStandardOutput));
-            });
+        WriteFindingsEditorLines(EditorLinesOf(options.format), shown, located, write);
     }
     return located.HasFindings() ? kFindings : kNoFinding;
 }
 
 }  // namespace
 
-void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& scenarioPath,
-                               Encoding shownEncoding) {
+void FailurePath::ShowInFormat(Format shownFormat, const std::filesystem::path& scenarioPath) {
     format = shownFormat;
     scenario = scenarioPath;
-    encoding = shownEncoding;
 }
 
 void FailurePath::ShowAsMessage() { format = Format::kText; }
@@ -158,7 +143,7 @@ int FailurePath::Show(const std::exception& error) const {
             std::string line =
                 FailureEditorLine(EditorLinesOf(format), scenario, DescribeRunFailure(error));
             line.pop_back();  // its line feed, which is no byte to escape
-            std::cerr << Encoded(EscapeUnprintable(line), encoding, kStandardError) << '\n';
+            std::cerr << EscapeUnprintable(line) << '\n';
             break;
         }
     }
@@ -166,6 +151,12 @@ int FailurePath::Show(const std::exception& error) const {
 }
 
 int Run(const Options& options, FailurePath& failure) {
+    // Standard error takes the code page of the run's lines too, so that a reader of either
+    // stream (an editor taking the tool's output, a pipe into another program) reads one
+    // encoding.
+    SetCodePage(kStandardOutput,
+                options.format == Format::kJson ? kUtf8CodePage : options.codePage);
+    SetCodePage(kStandardError, options.codePage);
     RefuseStreamsOnScenario(options, failure);
     return options.format == Format::kText ? RunText(options) : RunLocated(options, failure);
 }

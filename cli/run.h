@@ -12,8 +12,8 @@
 class FailurePath {
 public:
     // Failures from now on are the check's of scenario (as the format's output names it), shown
-    // in format and, for editor lines, in encoding, until ShowAsMessage.
-    void ShowInFormat(Format format, const std::filesystem::path& scenario, Encoding encoding);
+    // in format, until ShowAsMessage.
+    void ShowInFormat(Format format, const std::filesystem::path& scenario);
     // Failures from now on get the failure message.
     void ShowAsMessage();
     // Failures from now on are shown by the exit status alone, as where standard error is the
@@ -25,10 +25,10 @@ public:
 private:
     Format format = Format::kText;
     std::filesystem::path scenario;
-    Encoding encoding = Encoding::kUtf8;
     bool shown = true;
 };
 
-// Checks the scenario as options ask, writes what they ask for and gives the exit status.
+// Checks the scenario as options ask, writes what they ask for and gives the exit status. All it
+// writes into a file or a pipe is in the options' code page, but the JSON document, in UTF-8.
 // Whatever ends the run is thrown, once failure has been told how it is shown.
 int Run(const Options& options, FailurePath& failure);

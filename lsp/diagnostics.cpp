@@ -11,14 +11,18 @@
 #include "output/located_findings.h"
 #include "scenario/cp932_table_encoder.h"
 #include "scenario/line_reader.h"
+#include "scenario/saved_as_utf8.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/text.h"
 
 namespace {
 
+// The editor's text holds what it could not decode: the file is not in the encoding the editor
+// opened it in, either way round, which the text alone does not tell.
 constexpr std::string_view kWrongEncoding =
-    "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）として開き直して"
-    "ください。";
+    "ファイルが、開いた文字コードでは読めません。Shift_JIS のファイルなら Shift_JIS（CP932）として"
+    "開き直してください。UTF-8 で保存されたファイルなら、UTF-8 として開き直してから、文字コードを "
+    "Shift_JIS にして保存し直してください。";
 
 // The diagnostics being collected, kMaxDiagnostics at most.
 class DiagnosticList {
@@ -110,10 +114,14 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
                     return Utf8CharacterLength(text.substr(c.offset)) == 0;
                 });
         }
-        if (wrongEncoding) {
-            // The index stays empty: the lines are not the file's.
+        // An editor that decoded a file saved as UTF-8 with its BOM but kept the BOM as a
+        // character: the one sign in the text itself of a file that the command line cannot read.
+        // (A file saved as UTF-8 without one reads as the same text as a Shift_JIS file.)
+        const bool savedAsUtf8 = text.starts_with("\xEF\xBB\xBF");
+        if (wrongEncoding || savedAsUtf8) {
+            // The index stays empty: the lines are not the file's, or not as it is saved.
             list.AddLine(std::nullopt, Severity::kError, std::nullopt,
-                         std::string(kWrongEncoding));
+                         std::string(wrongEncoding ? kWrongEncoding : kSavedAsUtf8));
             return list.Take();
         }
         AddUnencodable(text, lines, unencodable, list);

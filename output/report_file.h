@@ -16,7 +16,7 @@
 std::filesystem::path ReportPath(const std::filesystem::path& programFolder);
 
 // The bytes a report is written as, both ending in one CR LF after the text: CP932 as the report
-// file holds them, or the UTF-8 text itself as standard output receives it.
+// file holds them, or the UTF-8 text itself, which the command line writes as text.
 enum class ReportEncoding { kCp932, kUtf8 };
 
 // The bytes of the report file: the report's text in CP932, then one CR LF. A character that

@@ -7,13 +7,19 @@
 #include "scenario/check_error.h"
 #include "scenario/line_reader.h"
 #include "scenario/move_to_larger.h"
+#include "scenario/saved_as_utf8.h"
+#include "scenario/text.h"
 #include "scenario/text_store.h"
 
 void LineDecoder::FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
                               std::string_view bytes, std::size_t at) {
-    FailAtLine(lineNumber, "Shift_JIS（CP932）として読めないバイト列があります（" +
-                               std::to_string(offset + at + 1) + "バイト目：" +
-                               DescribeBytes(bytes, at) + "）。");
+    std::string what = "Shift_JIS（CP932）として読めないバイト列があります（" +
+                       std::to_string(offset + at + 1) + "バイト目：" + DescribeBytes(bytes, at) +
+                       "）。";
+    // A line that UTF-8 reads (a BOM, or characters that CP932 reads only in part) tells the
+    // author what to do with the whole file.
+    if (ReadsAsUtf8(bytes)) what += kSavedAsUtf8;
+    FailAtLine(lineNumber, what);
 }
 
 void LineDecoder::EndLending() {

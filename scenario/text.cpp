@@ -72,6 +72,33 @@ std::size_t Utf8CharacterLength(std::string_view text) {
     return length;
 }
 
+namespace {
+
+// Whether bytes are the start of a well-formed UTF-8 character that they end before its end.
+bool CutCharacter(std::string_view bytes) {
+    // The second byte's range depends on the first: one of these fits each.
+    for (const char second : {'\x80', '\x90', '\xA0'}) {
+        std::string completed(bytes);
+        if (completed.size() == 1) completed += second;
+        completed.resize(4, '\x80');
+        if (Utf8CharacterLength(completed) > bytes.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadsAsUtf8(std::string_view bytes) {
+    bool beyondAscii = false;
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8CharacterLength(bytes);
+        if (length == 0) return beyondAscii && CutCharacter(bytes);
+        beyondAscii = beyondAscii || length > 1;
+        bytes.remove_prefix(length);
+    }
+    return beyondAscii;
+}
+
 std::string EscapeUnprintable(std::string_view text) {
     std::string result;
     result.reserve(text.size());

@@ -36,6 +36,11 @@ std::string_view FirstCharacter(std::string_view text);
 // nothing above U+10FFFF), or 0 where none starts there.
 std::size_t Utf8CharacterLength(std::string_view text);
 
+// Whether bytes are UTF-8 that holds a character beyond ASCII, well formed throughout but for the
+// first bytes of one character at their end, where a piece of a line may cut it: a line of a file
+// saved as UTF-8.
+bool ReadsAsUtf8(std::string_view bytes);
+
 // The text with every byte that is a control character (U+0000 to U+001F, U+007F, and the two
 // bytes of each of U+0080 to U+009F) or not part of a well-formed UTF-8 character written as
 // "\xNN", so that a message stays one line of valid UTF-8 that a terminal only shows, whatever

@@ -37,11 +37,19 @@ TEST(CliDestination, ReportIntoADescriptorIsWrittenInPiecesOrNotAtAll) {
         std::string bytes;
         std::string message;
     };
+    // The UTF-8 text is text, whose lines end in LF on Linux; check.txt's bytes are its own.
+    const auto lines = [](const std::string& text) {
+        std::string lf;
+        for (char c : text + "\r\n") {
+            if (c != '\r') lf += c;
+        }
+        return lf;
+    };
     const Case kCases[] = {
-        {"UTF-8", report, ReportEncoding::kUtf8, report.text + "\r\n", ""},
+        {"UTF-8", report, ReportEncoding::kUtf8, lines(report.text), ""},
         {"CP932", report, ReportEncoding::kCp932, EncodeReport(report), ""},
         {"UTF-8 keeps what CP932 lacks", unencodable, ReportEncoding::kUtf8,
-         unencodable.text + "\r\n", ""},
+         lines(unencodable.text), ""},
         {"CP932 writes nothing when a character lacks a code", unencodable, ReportEncoding::kCp932,
          "", "レポートに Shift_JIS（CP932）で書けない文字「¦」があります。"},
     };

@@ -1,6 +1,6 @@
 # Runs horomine-check on small scenario files and compares exit status and exact output bytes.
-# Called by CTest with CHECK_TOOL, DATA_DIR and WORK_DIR; for the Windows build also with WINDOWS
-# and the EMULATOR that runs the tool (Wine).
+# Called by CTest with CHECK_TOOL, LANGUAGE_SERVER, DATA_DIR and WORK_DIR; for the Windows build
+# also with WINDOWS and the EMULATOR that runs the tools (Wine).
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -43,26 +43,82 @@ function(expect_same_bytes name actual expected)
     endif()
 endfunction()
 
-# The expected message of a failed run: standard error is a text stream, whose line ends are CR LF
-# on Windows.
-function(expected_message name out)
-    set(expected "${DATA_DIR}/${name}.expected.err")
+# Writes to file the bytes that the tool writes for text (UTF-8, its lines ending in LF or CR LF)
+# into a file or a pipe in encoding (cp932, utf-8, default, or as-is for text that is CP932
+# already): every line end is the platform's,
+# CR LF on Windows and LF on Linux, and the default is the code page of the tool's platform, here
+# the ANSI code page 932 of Wine's Japanese locale (the tool has no console) and UTF-8 on Linux.
+function(write_platform_text file text encoding)
+    string(REPLACE "\r\n" "\n" text "${text}")
     if(WINDOWS)
-        file(READ "${expected}" text)
         string(REPLACE "\n" "\r\n" text "${text}")
-        set(expected "${WORK_DIR}/${name}.expected.err")
-        file(WRITE "${expected}" "${text}")
+        if(encoding STREQUAL "default")
+            set(encoding cp932)
+        endif()
+    elseif(encoding STREQUAL "default")
+        set(encoding utf-8)
     endif()
-    set(${out} "${expected}" PARENT_SCOPE)
+    file(WRITE "${file}" "${text}")
+    if(encoding STREQUAL "cp932")
+        execute_process(COMMAND iconv -f UTF-8 -t CP932 "${file}"
+            OUTPUT_FILE "${file}.cp932" RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "iconv could not make ${file} CP932")
+        endif()
+        file(RENAME "${file}.cp932" "${file}")
+    endif()
 endfunction()
 
-# Compares the file actual with text as a text stream writes it, CR LF on Windows.
+# Compares the file actual with the bytes of text (see write_platform_text) in encoding, by
+# default the platform's.
 function(expect_text name actual text)
-    if(WINDOWS)
-        string(REPLACE "\n" "\r\n" text "${text}")
+    set(encoding default)
+    if(ARGC GREATER 3)
+        set(encoding "${ARGV3}")
     endif()
-    file(WRITE "${WORK_DIR}/${name}.expected" "${text}")
+    write_platform_text("${WORK_DIR}/${name}.expected" "${text}" ${encoding})
     expect_same_bytes(${name} "${actual}" "${WORK_DIR}/${name}.expected")
+endfunction()
+
+# The text of a file that the tool wrote in the platform's code page, in UTF-8 with LF line ends;
+# a line end that is not the platform's fails the test. (file(READ) drops CRs: the line ends are
+# looked at in the bytes.)
+function(read_platform_text name file out)
+    file(READ "${file}" hex HEX)
+    string(REGEX MATCHALL ".." bytes "${hex}")
+    set(previous "")
+    set(wrong FALSE)
+    foreach(byte IN LISTS bytes)
+        if(WINDOWS)
+            if((byte STREQUAL "0a" AND NOT previous STREQUAL "0d") OR
+               (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+                set(wrong TRUE)
+            endif()
+        elseif(byte STREQUAL "0d")
+            set(wrong TRUE)
+        endif()
+        set(previous "${byte}")
+    endforeach()
+    if(wrong OR (WINDOWS AND previous STREQUAL "0d"))
+        message(SEND_ERROR "${name}: a line end in ${file} is not the platform's")
+    endif()
+    if(WINDOWS)
+        execute_process(COMMAND iconv -f CP932 -t UTF-8 "${file}"
+            OUTPUT_FILE "${file}.utf-8" RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(SEND_ERROR "${name}: ${file} is not CP932")
+        endif()
+        set(file "${file}.utf-8")
+    endif()
+    file(READ "${file}" text)
+    string(REPLACE "\r" "" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Compares the file actual with the golden file's text in encoding, as expect_text.
+function(expect_golden_text name actual golden)
+    file(READ "${DATA_DIR}/${golden}" text)
+    expect_text(${name} "${actual}" "${text}" ${ARGN})
 endfunction()
 
 function(expect_empty name file)
@@ -73,10 +129,15 @@ function(expect_empty name file)
     endif()
 endfunction()
 
-# A scenario without findings: the report on standard output as UTF-8, exit status 0.
+# A scenario without findings: the report's text on standard output, exit status 0.
 run_tool(clean-stdout 0 "${DATA_DIR}/clean.snr")
-expect_same_bytes(clean-stdout "${WORK_DIR}/clean-stdout.out" "${DATA_DIR}/clean.expected.txt")
+expect_golden_text(clean-stdout "${WORK_DIR}/clean-stdout.out" clean.expected.txt)
 expect_empty(clean-stdout "${WORK_DIR}/clean-stdout.err")
+# --encoding chooses the text's bytes; the lines still end as the platform's.
+run_tool(clean-stdout-utf8 0 --encoding utf-8 "${DATA_DIR}/clean.snr")
+expect_golden_text(clean-stdout-utf8 "${WORK_DIR}/clean-stdout-utf8.out" clean.expected.txt utf-8)
+run_tool(clean-stdout-cp932 0 --encoding cp932 "${DATA_DIR}/clean.snr")
+expect_golden_text(clean-stdout-cp932 "${WORK_DIR}/clean-stdout-cp932.out" clean.expected.txt cp932)
 
 # With -o the file holds exactly the bytes of check.txt, and nothing goes to standard output.
 run_tool(clean-file 0 -o "${WORK_DIR}/report.txt" "${DATA_DIR}/clean.snr")
@@ -85,8 +146,7 @@ expect_empty(clean-file "${WORK_DIR}/clean-file.out")
 
 # Findings in every section: status 1, the same report bytes on standard output and in the file.
 run_tool(findings-stdout 1 "${DATA_DIR}/findings.snr")
-expect_same_bytes(findings-stdout "${WORK_DIR}/findings-stdout.out"
-    "${DATA_DIR}/findings.expected.txt")
+expect_golden_text(findings-stdout "${WORK_DIR}/findings-stdout.out" findings.expected.txt)
 run_tool(findings-file 1 -o "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.snr")
 expect_same_bytes(findings-file "${WORK_DIR}/findings.txt" "${DATA_DIR}/findings.expected.report")
 expect_empty(findings-file "${WORK_DIR}/findings-file.err")
@@ -119,12 +179,15 @@ endif()
 
 # A failed run: the message on standard error, status 2, no report and the old file untouched.
 file(WRITE "${WORK_DIR}/kept.txt" "the last good report")
-foreach(name short-castle-line not-shift-jis)
+foreach(name short-castle-line not-shift-jis saved-as-utf-8)
     run_tool(${name} 2 -o "${WORK_DIR}/kept.txt" "${DATA_DIR}/${name}.snr")
-    expected_message(${name} expected)
-    expect_same_bytes(${name} "${WORK_DIR}/${name}.err" "${expected}")
+    expect_golden_text(${name} "${WORK_DIR}/${name}.err" ${name}.expected.err)
     expect_empty(${name} "${WORK_DIR}/${name}.out")
 endforeach()
+# The message in the code page that --encoding names.
+run_tool(saved-as-utf-8-in-utf-8 2 --encoding utf-8 "${DATA_DIR}/saved-as-utf-8.snr")
+expect_golden_text(saved-as-utf-8-in-utf-8 "${WORK_DIR}/saved-as-utf-8-in-utf-8.err"
+    saved-as-utf-8.expected.err utf-8)
 file(READ "${WORK_DIR}/kept.txt" kept)
 if(NOT kept STREQUAL "the last good report")
     message(SEND_ERROR "a failed run changed the earlier report: ${kept}")
@@ -142,11 +205,11 @@ endforeach()
 
 # Every finding with its line, as JSON and as editor lines; -o still gets the whole report.
 run_tool(findings-json 1 --format json -o located.txt findings.snr)
-expect_same_bytes(findings-json "${WORK_DIR}/findings-json.out" "${DATA_DIR}/findings.expected.json")
+expect_golden_text(findings-json "${WORK_DIR}/findings-json.out" findings.expected.json utf-8)
 expect_same_bytes(findings-json "${WORK_DIR}/located.txt" "${DATA_DIR}/findings.expected.report")
 expect_empty(findings-json "${WORK_DIR}/findings-json.err")
 run_tool(findings-gnu 1 --format gnu findings.snr)
-expect_same_bytes(findings-gnu "${WORK_DIR}/findings-gnu.out" "${DATA_DIR}/findings.expected.gnu")
+expect_golden_text(findings-gnu "${WORK_DIR}/findings-gnu.out" findings.expected.gnu)
 expect_empty(findings-gnu "${WORK_DIR}/findings-gnu.err")
 
 # Standard output that is the scenario itself gets nothing, in the located formats as in the text
@@ -169,9 +232,9 @@ file(MAKE_DIRECTORY "${WORK_DIR}/folder")
 foreach(report . folder/ folder/.)
     string(MAKE_C_IDENTIFIER "folder-name-${report}" name)
     run_tool(${name} 2 -o ${report} findings.snr)
-    file(READ "${WORK_DIR}/${name}.err" message)
+    read_platform_text(${name} "${WORK_DIR}/${name}.err" message)
     string(REPLACE "." "\\." pattern "${report}")
-    if(NOT message MATCHES "^チェックに失敗しました。\r?\nレポートファイル「${pattern}」に書き込めません：フォルダーです[^\n]*\n$")
+    if(NOT message MATCHES "^チェックに失敗しました。\nレポートファイル「${pattern}」に書き込めません：フォルダーです[^\n]*\n$")
         message(SEND_ERROR "${name}: unexpected message '${message}'")
     endif()
     expect_empty(${name} "${WORK_DIR}/${name}.out")
@@ -183,19 +246,18 @@ endif()
 
 # A failed run: a JSON document on standard output, or an editor line on standard error.
 run_tool(short-castle-line-json 2 --format json short-castle-line.snr)
-expect_same_bytes(short-castle-line-json "${WORK_DIR}/short-castle-line-json.out"
-    "${DATA_DIR}/short-castle-line.expected.json")
+expect_golden_text(short-castle-line-json "${WORK_DIR}/short-castle-line-json.out"
+    short-castle-line.expected.json utf-8)
 run_tool(short-castle-line-gnu 2 --format gnu short-castle-line.snr)
-expected_message(short-castle-line-gnu expected)
-expect_same_bytes(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.err" "${expected}")
+expect_golden_text(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.err"
+    short-castle-line-gnu.expected.err)
 expect_empty(short-castle-line-gnu "${WORK_DIR}/short-castle-line-gnu.out")
 
 # The baseline: the earlier run's findings are left out, though two lines were added above them,
 # and only the daimyo written once more is shown; with all of them excused the run is clean.
 configure_file("${DATA_DIR}/findings.expected.json" "${WORK_DIR}/baseline.json" COPYONLY)
 run_tool(baseline-moved 1 --format gnu --baseline baseline.json findings-moved.snr)
-expect_same_bytes(baseline-moved "${WORK_DIR}/baseline-moved.out"
-    "${DATA_DIR}/findings-moved.expected.gnu")
+expect_golden_text(baseline-moved "${WORK_DIR}/baseline-moved.out" findings-moved.expected.gnu)
 run_tool(baseline-all 0 --format json --baseline baseline.json findings.snr)
 file(READ "${WORK_DIR}/baseline-all.out" document)
 string(JSON status GET "${document}" status)
@@ -213,14 +275,10 @@ else()
     set(work_shown "${WORK_DIR}")
     set(separator "/")
 endif()
-# The text of the golden file with scenario's absolute path for @SCENARIO@, its line ends as a
-# text stream writes them where stream_text is set.
-function(expected_tagjump golden scenario stream_text out)
+# The text of the golden file (CP932) with scenario's absolute path for @SCENARIO@.
+function(expected_tagjump golden scenario out)
     file(READ "${DATA_DIR}/${golden}" text)
     string(REPLACE "@SCENARIO@" "${work_shown}${separator}${scenario}" text "${text}")
-    if(WINDOWS AND stream_text)
-        string(REPLACE "\n" "\r\n" text "${text}")
-    endif()
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 # The gnu golden file of scenario as tag jump lines in UTF-8: the same messages at the same lines.
@@ -232,40 +290,32 @@ function(gnu_as_tagjump golden scenario out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Tag jump lines are CP932 by default on both platforms (Wine's code page is 932 here).
 run_tool(findings-tagjump 1 --format tagjump findings.snr)
-expected_tagjump(findings.expected.tagjump findings.snr FALSE expected)
-file(WRITE "${WORK_DIR}/findings-tagjump.expected" "${expected}")
-expect_same_bytes(findings-tagjump "${WORK_DIR}/findings-tagjump.out"
-    "${WORK_DIR}/findings-tagjump.expected")
+expected_tagjump(findings.expected.tagjump findings.snr expected)
+expect_text(findings-tagjump "${WORK_DIR}/findings-tagjump.out" "${expected}" as-is)
 expect_empty(findings-tagjump "${WORK_DIR}/findings-tagjump.err")
 run_tool(findings-tagjump-utf8 1 --format tagjump --encoding utf-8 findings.snr)
 gnu_as_tagjump(findings.expected.gnu findings.snr expected)
-file(WRITE "${WORK_DIR}/findings-tagjump-utf8.expected" "${expected}")
-expect_same_bytes(findings-tagjump-utf8 "${WORK_DIR}/findings-tagjump-utf8.out"
-    "${WORK_DIR}/findings-tagjump-utf8.expected")
+expect_text(findings-tagjump-utf8 "${WORK_DIR}/findings-tagjump-utf8.out" "${expected}" utf-8)
 # gnu in CP932: the bytes of tag jump's golden file with the places gnu writes.
 run_tool(findings-gnu-cp932 1 --format gnu --encoding cp932 findings.snr)
 file(READ "${DATA_DIR}/findings.expected.tagjump" expected)
 string(REGEX REPLACE "(^|\n)@SCENARIO@\\(([0-9]+)\\):" "\\1findings.snr:\\2:" expected "${expected}")
-file(WRITE "${WORK_DIR}/findings-gnu-cp932.expected" "${expected}")
-expect_same_bytes(findings-gnu-cp932 "${WORK_DIR}/findings-gnu-cp932.out"
-    "${WORK_DIR}/findings-gnu-cp932.expected")
+expect_text(findings-gnu-cp932 "${WORK_DIR}/findings-gnu-cp932.out" "${expected}" as-is)
 
 # A failure on standard error in the format's encoding, nothing on standard output.
 run_tool(short-castle-line-tagjump 2 --format tagjump short-castle-line.snr)
-expected_tagjump(short-castle-line-tagjump.expected.err short-castle-line.snr TRUE expected)
-file(WRITE "${WORK_DIR}/short-castle-line-tagjump.expected" "${expected}")
-expect_same_bytes(short-castle-line-tagjump "${WORK_DIR}/short-castle-line-tagjump.err"
-    "${WORK_DIR}/short-castle-line-tagjump.expected")
+expected_tagjump(short-castle-line-tagjump.expected.err short-castle-line.snr expected)
+expect_text(short-castle-line-tagjump "${WORK_DIR}/short-castle-line-tagjump.err" "${expected}"
+    as-is)
 expect_empty(short-castle-line-tagjump "${WORK_DIR}/short-castle-line-tagjump.out")
 
 # The baseline leaves out the earlier findings as in gnu.
 run_tool(baseline-tagjump 1 --format tagjump --encoding utf-8 --baseline baseline.json
     findings-moved.snr)
 gnu_as_tagjump(findings-moved.expected.gnu findings-moved.snr expected)
-file(WRITE "${WORK_DIR}/baseline-tagjump.expected" "${expected}")
-expect_same_bytes(baseline-tagjump "${WORK_DIR}/baseline-tagjump.out"
-    "${WORK_DIR}/baseline-tagjump.expected")
+expect_text(baseline-tagjump "${WORK_DIR}/baseline-tagjump.out" "${expected}" utf-8)
 
 # A character of the path that CP932 cannot hold is "?" in the CP932 line, and itself in UTF-8.
 configure_file("${DATA_DIR}/findings-moved.snr" "${WORK_DIR}/café.snr" COPYONLY)
@@ -289,14 +339,14 @@ file(WRITE "${WORK_DIR}/baseline-not-json.json" "{\n")
 foreach(format json gnu)
     run_tool(baseline-not-json-${format} 2 --format ${format} --baseline baseline-not-json.json
         findings.snr)
-    expected_message(baseline-not-json expected)
-    expect_same_bytes(baseline-not-json-${format} "${WORK_DIR}/baseline-not-json-${format}.err"
-        "${expected}")
+    expect_golden_text(baseline-not-json-${format} "${WORK_DIR}/baseline-not-json-${format}.err"
+        baseline-not-json.expected.err)
     expect_empty(baseline-not-json-${format} "${WORK_DIR}/baseline-not-json-${format}.out")
     # The system's reason, whose words are the platform's, ends the second line.
     run_tool(baseline-missing-${format} 2 --format ${format} --baseline no-such.json findings.snr)
-    file(READ "${WORK_DIR}/baseline-missing-${format}.err" message)
-    if(NOT message MATCHES "^チェックに失敗しました。\r?\nベースライン「no-such.json」を開けません：[^\n]+\n$")
+    read_platform_text(baseline-missing-${format} "${WORK_DIR}/baseline-missing-${format}.err"
+        message)
+    if(NOT message MATCHES "^チェックに失敗しました。\nベースライン「no-such.json」を開けません：[^\n]+\n$")
         message(SEND_ERROR "baseline-missing-${format}: unexpected message '${message}'")
     endif()
     expect_empty(baseline-missing-${format} "${WORK_DIR}/baseline-missing-${format}.out")
@@ -331,6 +381,11 @@ endfunction()
 expect_usage_error(no-argument "SCENARIO を指定してください。")
 expect_usage_error(unknown-option "次の引数は使えません：--frobnicate"
     --frobnicate "${DATA_DIR}/clean.snr")
+# An unknown option is named wherever it stands, also where it is all there is.
+expect_usage_error(unknown-short-option "次の引数は使えません：-x" -x)
+expect_usage_error(question-mark-option "次の引数は使えません：-?" -?)
+expect_usage_error(unknown-option-first "次の引数は使えません：-x" -x findings.snr)
+expect_usage_error(unknown-option-last "次の引数は使えません：-x" findings.snr -x)
 expect_usage_error(two-scenarios "次の引数は使えません：b.snr" a.snr b.snr)
 expect_usage_error(missing-value "--output の値がありません。" findings.snr -o)
 expect_usage_error(output-twice "--output は一度だけ指定できます。" -o a.txt -o b.txt findings.snr)
@@ -347,12 +402,10 @@ foreach(value xml JSON 0)
 endforeach()
 expect_usage_error(encoding-unknown "--encoding に「sjis」は使えません（cp932、utf-8 のどれかです）。"
     --format tagjump --encoding sjis findings.snr)
-# --encoding is only for the editor lines: JSON is always UTF-8, the report always its own bytes.
-foreach(format text json)
-    expect_usage_error(encoding-with-${format}
-        "--encoding は --format gnu か --format tagjump と使います。"
-        --format ${format} --encoding utf-8 findings.snr)
-endforeach()
+# JSON is always UTF-8.
+expect_usage_error(encoding-with-json
+    "--encoding は --format json と使えません（JSON はいつも UTF-8 です）。"
+    --format json --encoding utf-8 findings.snr)
 
 # Usage: --help and --version 0.
 run_tool(missing-file 2 "${WORK_DIR}/no-such.snr")
@@ -363,10 +416,35 @@ run_tool(folder-scenario 2 folder.snr)
 expect_text(folder-scenario "${WORK_DIR}/folder-scenario.err"
     "チェックに失敗しました。\nシナリオファイル「folder.snr」はフォルダーです。\n")
 run_tool(help 0 --help)
-file(READ "${DATA_DIR}/help.expected.out" help)
-expect_text(help "${WORK_DIR}/help.out" "${help}")
+expect_golden_text(help "${WORK_DIR}/help.out" help.expected.out)
+# "/?" asks for the help on Windows, where no file name holds "?"; elsewhere it is a file's name.
+if(WINDOWS)
+    run_tool_as_given(windows-help 0 /?)
+    expect_golden_text(windows-help "${WORK_DIR}/windows-help.out" help.expected.out)
+else()
+    run_tool_as_given(question-mark-file 2 /?)
+    read_platform_text(question-mark-file "${WORK_DIR}/question-mark-file.err" message)
+    if(NOT message MATCHES "^チェックに失敗しました。\nシナリオファイル「/\\?」を開けません：")
+        message(SEND_ERROR "question-mark-file: unexpected message '${message}'")
+    endif()
+endif()
 run_tool(version 0 --version)
-file(READ "${WORK_DIR}/version.out" version)
+read_platform_text(version "${WORK_DIR}/version.out" version)
 if(NOT version MATCHES "^horomine-check [0-9]+\\.[0-9]+\\.[0-9]+\n$")
     message(SEND_ERROR "version: unexpected output '${version}'")
+endif()
+
+# The language server's own help and version, which an editor never asks for; any other argument
+# (an editor's --stdio) leaves it serving.
+execute_process(COMMAND ${EMULATOR} "${LANGUAGE_SERVER}" --version
+    RESULT_VARIABLE status OUTPUT_FILE "${WORK_DIR}/server-version.out")
+read_platform_text(server-version "${WORK_DIR}/server-version.out" version)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^horomine-lsp [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(SEND_ERROR "server-version: status ${status}, output '${version}'")
+endif()
+execute_process(COMMAND ${EMULATOR} "${LANGUAGE_SERVER}" --stdio --help
+    RESULT_VARIABLE status OUTPUT_FILE "${WORK_DIR}/server-help.out")
+read_platform_text(server-help "${WORK_DIR}/server-help.out" help)
+if(NOT status EQUAL 0 OR NOT help MATCHES "^カザリオンのシナリオファイルを調べて、指摘をエディタに示す言語サーバー[^\n]*\n.*使い方: horomine-lsp \\[--help \\| --version\\]\n")
+    message(SEND_ERROR "server-help: status ${status}, output '${help}'")
 endif()

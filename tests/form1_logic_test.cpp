@@ -139,7 +139,7 @@ TEST_F(Form1LogicTest, EachCheckRunsOnTheTextUnchangedAndShowsTheReport) {
     }
 }
 
-TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
+TEST_F(Form1LogicTest, PathInOnePairOfQuotesIsTheFileWhereNoFileNameHoldsQuotes) {
     const BoxText scenario = (kDataFolder / "findings.snr").native();
     const BoxText quote = fs::path("\"").native();
     const BoxText spaces = fs::path("  ").native();
@@ -159,9 +159,16 @@ TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
         view.messages.clear();
         desktop.viewerStarts.clear();
         view.box = testCase.text;
+        // Browse opens in the folder of the file that a check runs on, and only then there.
+        view.dialogFolders.clear();
+        form.cmdBrowse_Click();
+        const bool named = kOnWindows && testCase.runsOnWindows;
+        ASSERT_EQ(view.dialogFolders.size(), 1u);
+        EXPECT_EQ(view.dialogFolders[0] == fs::absolute(kDataFolder), named)
+            << view.dialogFolders[0];
         form.cmdCheck_Click();
         EXPECT_EQ(view.box, testCase.text);
-        if (kOnWindows && testCase.runsOnWindows) {
+        if (named) {
             EXPECT_TRUE(view.messages.empty());
             EXPECT_EQ(desktop.viewerStarts.size(), 1u);
             EXPECT_TRUE(form.Report().hasEntryLines);
@@ -175,15 +182,23 @@ TEST_F(Form1LogicTest, PathInOnePairOfQuotesRunsWhereNoFileNameHoldsQuotes) {
 }
 
 TEST_F(Form1LogicTest, FailedRunShowsTheCriticalMessageAfterThePointerIsBack) {
-    view.box = (kDataFolder / "not-shift-jis.snr").native();
-    form.cmdCheck_Click();
-    ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
-    EXPECT_EQ(view.messages[0].text.rfind("チェックに失敗しました。\r\n3行目：", 0), 0u)
-        << view.messages[0].text;
-    EXPECT_FALSE(view.messages[0].busy);
-    EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    // The command line's message of the same scenario, its two lines as the box shows them; a
+    // scenario saved as UTF-8 is told so in the same words.
+    for (const std::string name : {"not-shift-jis", "saved-as-utf-8"}) {
+        SCOPED_TRACE(name);
+        std::string expected = ReadFileBytes(kDataFolder / (name + ".expected.err"));
+        expected.pop_back();
+        expected.replace(expected.find('\n'), 1, "\r\n");
+        view.messages.clear();
+        view.box = (kDataFolder / (name + ".snr")).native();
+        form.cmdCheck_Click();
+        ASSERT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(view.messages[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(view.messages[0].caption, "ほろみねチェッカー");
+        EXPECT_EQ(view.messages[0].text, expected);
+        EXPECT_FALSE(view.messages[0].busy);
+        EXPECT_FALSE(fs::exists(desktop.programFolder / "check.txt"));
+    }
 
     view.messages.clear();
     desktop.viewerFails = true;

@@ -90,15 +90,29 @@ TEST(LspDiagnosticsTest, ReadingGoesOnPastEachUnreadableLine) {
               }));
 }
 
-TEST(LspDiagnosticsTest, TextOpenedInAnotherEncodingIsOneErrorOnTheFirstLine) {
-    // The editor's U+FFFD, or the bytes it could not decode passed on as they were.
-    for (const std::string text : {"// ab\n\xEF\xBF\xBD〜\n", "// ab\n〜\x82\n"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(CheckDocument(text, {}),
-                  (std::vector<Diagnostic>{Error(
-                      0, 0, 5,
-                      "ファイルが Shift_JIS でない文字コードとして開かれています。Shift_JIS（CP932）"
-                      "として開き直してください。")}));
+TEST(LspDiagnosticsTest, TextThatIsNotTheFileInShiftJisIsOneErrorOnTheFirstLine) {
+    const std::string wrongEncoding =
+        "ファイルが、開いた文字コードでは読めません。Shift_JIS のファイルなら Shift_JIS（CP932）"
+        "として開き直してください。UTF-8 で保存されたファイルなら、UTF-8 として開き直してから、"
+        "文字コードを Shift_JIS にして保存し直してください。";
+    const std::string savedAsUtf8 =
+        "UTF-8 で保存されたファイルのようです。エディタで文字コードを Shift_JIS（メモ帳では"
+        "「ANSI」）にして保存し直してください。";
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint32_t end;  // of the first line
+        std::string message;
+    } kCases[] = {
+        {"the editor's U+FFFD", "// ab\n\xEF\xBF\xBD〜\n", 5, wrongEncoding},
+        {"bytes it could not decode, passed on", "// ab\n〜\x82\n", 5, wrongEncoding},
+        // A file saved as UTF-8 with a BOM, which the editor kept as a character.
+        {"the BOM", "\xEF\xBB\xBF// ab\nDaimyou {\n\tD01, 甲家\n}\n", 6, savedAsUtf8},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(CheckDocument(testCase.text, {}),
+                  (std::vector<Diagnostic>{Error(0, 0, testCase.end, testCase.message)}));
     }
 }
 

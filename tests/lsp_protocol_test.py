@@ -18,8 +18,9 @@ import threading
 import time
 
 TIMEOUT = 120  # seconds for one message; Wine's first start in a prefix takes long
-WRONG_ENCODING = ("ファイルが Shift_JIS でない文字コードとして開かれています。"
-                  "Shift_JIS（CP932）として開き直してください。")
+WRONG_ENCODING = ("ファイルが、開いた文字コードでは読めません。Shift_JIS のファイルなら "
+                  "Shift_JIS（CP932）として開き直してください。UTF-8 で保存されたファイルなら、"
+                  "UTF-8 として開き直してから、文字コードを Shift_JIS にして保存し直してください。")
 NOT_SHIFT_JIS = "「{}」は Shift_JIS にない文字です。保存すると「?」になります。"
 
 failures = []
@@ -185,13 +186,16 @@ class Reference:
 
     def __init__(self, options, path):
         folder, name = os.path.split(path)
-        run = lambda form: subprocess.run(options.emulator + [options.check, "--format", form, name],
-                                          cwd=folder, capture_output=True)
+        run = lambda *form: subprocess.run(options.emulator + [options.check, "--format", *form,
+                                                               name],
+                                           cwd=folder, capture_output=True)
         document = json.loads(run("json").stdout.decode("utf-8"))
         self.failure = document.get("failure")
         self.findings = []
         if self.failure is None:
-            gnu = run("gnu").stdout.decode("utf-8").replace("\r", "").splitlines()
+            # In UTF-8 on every platform: Windows's own is the console's code page.
+            gnu = run("gnu", "--encoding", "utf-8").stdout.decode("utf-8")
+            gnu = gnu.replace("\r", "").splitlines()
             located = [(f["line"], s["number"]) for s in document["sections"]
                        for f in s["findings"]]
             check(len(gnu) == len(located), "%s: json and gnu disagree" % path)

@@ -834,9 +834,22 @@ TEST(ScenarioReaderFailures, BytesThatAreNotCp932FailWithLineAndBytePosition) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
+    const std::string savedAsUtf8 =
+        "UTF-8 で保存されたファイルのようです。エディタで文字コードを Shift_JIS（メモ帳では"
+        "「ANSI」）にして保存し直してください。";
     const std::vector<Case> kCases = {
+        // A file saved as UTF-8 fails where CP932 cannot read it, and the line that UTF-8 reads
+        // tells what to do.
+        {"the UTF-8 BOM",
+         "\xEF\xBB\xBF"
+         "Daimyou {\r\nD1,a\r\n",
+         "1行目：Shift_JIS（CP932）として読めないバイト列があります（1バイト目：0xEF 0xBB）。" +
+             savedAsUtf8},
+        {"UTF-8 that CP932 reads in part", "Daimyou {\r\nD1,城,x\r\n",
+         "2行目：Shift_JIS（CP932）として読めないバイト列があります（6バイト目：0x8E 0x2C）。" +
+             savedAsUtf8},
         {"a lone byte after a double-byte character",
          "Daimyou {\r\n" + Cp932("D1,あ") + "\x80" + "x\r\n",
          "2行目：Shift_JIS（CP932）として読めないバイト列があります（6バイト目：0x80）。"},

@@ -1,4 +1,4 @@
-// Tests of the small text helpers: trimming, removal, excerpts, first characters.
+// Tests of the small text helpers: trimming, removal, excerpts, first characters, UTF-8 lines.
 #include "scenario/text.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +103,32 @@ TEST(TextFirstCharacter, TakesTheWholeFirstUtf8Character) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FirstCharacter(c.text), c.expected);
+    }
+}
+
+TEST(TextReadsAsUtf8, TakesWellFormedUtf8BeyondAsciiWithACharacterCutOffAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        bool expected;
+    };
+    const Case kCases[] = {
+        {"the BOM",
+         "\xEF\xBB\xBF"
+         "Daimyou {",
+         true},
+        {"Japanese", "\tD01, 城", true},
+        {"ASCII only", "Daimyou {", false},
+        {"the first two bytes of a character at the end", "D01, 城\xE5\x9F", true},
+        {"the lead byte of a character whose second byte is narrowed, at the end", "城\xE0", true},
+        {"a cut character after ASCII only", "D01\xE5\x9F", false},
+        {"CP932", "D01, \x82\xA0", false},
+        {"a lead byte that no second byte fits", "城\xC0", false},
+        {"a cut character in the middle", "城\xE5\x9F,", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadsAsUtf8(c.bytes), c.expected);
     }
 }
 

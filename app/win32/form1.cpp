@@ -309,7 +309,8 @@ std::optional<BoxText> Form1::ChooseScenarioFile(const std::filesystem::path& st
     dialog.nMaxFile = kDialogBufferLength;
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    // The tool only reads: the dialog offers no "open as read-only".
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!environment.ChooseFile(dialog)) return std::nullopt;
     file.back() = L'\0';
     return std::wstring(file.data());

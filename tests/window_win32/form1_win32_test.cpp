@@ -398,8 +398,9 @@ TEST_F(Form1Win32Test, BrowseSetsUpTheOpenDialogAndCancelKeepsTheText) {
     EXPECT_EQ(seen.title, L"カザリオンシナリオファイルを選択してください。");
     EXPECT_EQ(seen.filter,
               (std::vector<std::wstring>{L"カザリオンシナリオファイル(*.snr)", L"*.snr"}));
-    EXPECT_EQ(seen.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST),
-              static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
+    // No "open as read-only" either: the tool only reads.
+    const DWORD flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    EXPECT_EQ(seen.flags & flags, flags);
     EXPECT_GE(seen.bufferLength, 32768u);
     EXPECT_EQ(fs::path(seen.startFolder), desktop.programFolder);
     EXPECT_EQ(TextOf(form.txtPath), (desktop.programFolder / "typed.snr").wstring());
