@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -37,14 +38,15 @@ void SetCodePage(int descriptor, CodePage codePage);
 // Writes UTF-8 text into standard output or error (descriptor 1 or 2). On Windows a console gets
 // it as UTF-16 through WriteConsoleW, which shows it whatever the console's code page; a file, a
 // pipe or any other descriptor gets it in the descriptor's code page (SetCodePage), a character
-// that the code page lacks as "?". Each line end (CR LF, a lone CR or a lone LF) is written as
-// kLineEnd, so that everything the program writes has one line end. A character split between two
-// calls is written whole with the second. The error of the write that failed, if any.
+// that the code page lacks as "?". On Windows each line end (CR LF, a lone CR or a lone LF) is
+// written as kLineEnd, so that everything the program writes has one line end. A character split
+// between two calls is written whole with the second. The error of the write that failed, if any.
 std::error_code WriteText(int descriptor, std::string_view text);
 
-// The line end of the text that WriteText writes: CR LF on Windows, as its programs read text,
-// LF on POSIX.
-extern const std::string_view kLineEnd;
+// The line end that WriteText writes for every line end of its text: CR LF on Windows, as its
+// programs read text. None on POSIX, where the text keeps its own: its lines end in LF, the
+// report's in CR LF, as check.txt has them.
+extern const std::optional<std::string_view> kLineEnd;
 
 // Whether an argument asks for the help by the platform's own switch: "/?" on Windows, where no
 // file name can hold "?"; none on POSIX, where "/?" is a file's name.

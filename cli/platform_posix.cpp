@@ -6,7 +6,7 @@
 #include "cli/platform.h"
 #include "cli/text_output_platform.h"
 
-const std::string_view kLineEnd = "\n";
+const std::optional<std::string_view> kLineEnd;
 
 void PrepareConsole() {
     // A reader that went away (horomine-check big.snr | head) makes the write fail with EPIPE,

@@ -13,7 +13,7 @@
 #include "cli/text_output_platform.h"
 #include "scenario/utf16.h"
 
-const std::string_view kLineEnd = "\r\n";
+const std::optional<std::string_view> kLineEnd = "\r\n";
 
 namespace {
 

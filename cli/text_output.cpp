@@ -53,7 +53,7 @@ std::string WithLineEnds(std::string_view text, bool& afterCr) {
         afterCr = c == '\r';
         if (lfOfCrLf) continue;
         if (c == '\r' || c == '\n') {
-            out += kLineEnd;
+            out += *kLineEnd;
         } else {
             out += c;
         }
@@ -118,7 +118,8 @@ std::error_code WriteText(int descriptor, std::string_view text) {
         text.remove_prefix(take);
         const std::size_t complete = state.held.size() - IncompleteTail(state.held);
         const std::string lines =
-            WithLineEnds(std::string_view(state.held).substr(0, complete), state.afterCr);
+            kLineEnd ? WithLineEnds(std::string_view(state.held).substr(0, complete), state.afterCr)
+                     : state.held.substr(0, complete);
         state.held.erase(0, complete);
         std::error_code error;
         if (std::optional<std::error_code> console = WriteToConsole(descriptor, lines)) {

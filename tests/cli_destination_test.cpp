@@ -37,14 +37,8 @@ TEST(CliDestination, ReportIntoADescriptorIsWrittenInPiecesOrNotAtAll) {
         std::string bytes;
         std::string message;
     };
-    // The UTF-8 text is text, whose lines end in LF on Linux; check.txt's bytes are its own.
-    const auto lines = [](const std::string& text) {
-        std::string lf;
-        for (char c : text + "\r\n") {
-            if (c != '\r') lf += c;
-        }
-        return lf;
-    };
+    // The UTF-8 text keeps the report's line ends on Linux, as check.txt's bytes have them.
+    const auto lines = [](const std::string& text) { return text + "\r\n"; };
     const Case kCases[] = {
         {"UTF-8", report, ReportEncoding::kUtf8, lines(report.text), ""},
         {"CP932", report, ReportEncoding::kCp932, EncodeReport(report), ""},

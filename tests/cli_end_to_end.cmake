@@ -45,12 +45,13 @@ endfunction()
 
 # Writes to file the bytes that the tool writes for text (UTF-8, its lines ending in LF or CR LF)
 # into a file or a pipe in encoding (cp932, utf-8, default, or as-is for text that is CP932
-# already): every line end is the platform's,
-# CR LF on Windows and LF on Linux, and the default is the code page of the tool's platform, here
-# the ANSI code page 932 of Wine's Japanese locale (the tool has no console) and UTF-8 on Linux.
+# already): on Windows every line end is CR LF, on Linux the text keeps its own (the report's
+# lines end in CR LF, as check.txt's, the others in LF); the default is the code page of the
+# tool's platform, here the ANSI code page 932 of Wine's Japanese locale (the tool has no
+# console) and UTF-8 on Linux.
 function(write_platform_text file text encoding)
-    string(REPLACE "\r\n" "\n" text "${text}")
     if(WINDOWS)
+        string(REPLACE "\r\n" "\n" text "${text}")
         string(REPLACE "\n" "\r\n" text "${text}")
         if(encoding STREQUAL "default")
             set(encoding cp932)
@@ -81,8 +82,8 @@ function(expect_text name actual text)
 endfunction()
 
 # The text of a file that the tool wrote in the platform's code page, in UTF-8 with LF line ends;
-# a line end that is not the platform's fails the test. (file(READ) drops CRs: the line ends are
-# looked at in the bytes.)
+# on Windows a line end that is not CR LF fails the test. (file(READ) drops CRs: the line ends
+# are looked at in the bytes.)
 function(read_platform_text name file out)
     file(READ "${file}" hex HEX)
     string(REGEX MATCHALL ".." bytes "${hex}")
@@ -94,8 +95,6 @@ function(read_platform_text name file out)
                (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
                 set(wrong TRUE)
             endif()
-        elseif(byte STREQUAL "0d")
-            set(wrong TRUE)
         endif()
         set(previous "${byte}")
     endforeach()
@@ -117,6 +116,21 @@ endfunction()
 
 # Compares the file actual with the golden file's text in encoding, as expect_text.
 function(expect_golden_text name actual golden)
+    if(NOT WINDOWS)
+        # The text keeps the golden file's own line ends, which file(READ) would not: its bytes,
+        # made CP932 where that is asked.
+        if("${ARGN}" STREQUAL "cp932")
+            execute_process(COMMAND iconv -f UTF-8 -t CP932 "${DATA_DIR}/${golden}"
+                OUTPUT_FILE "${WORK_DIR}/${name}.expected" RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "iconv could not make ${golden} CP932")
+            endif()
+            expect_same_bytes(${name} "${actual}" "${WORK_DIR}/${name}.expected")
+        else()
+            expect_same_bytes(${name} "${actual}" "${DATA_DIR}/${golden}")
+        endif()
+        return()
+    endif()
     file(READ "${DATA_DIR}/${golden}" text)
     expect_text(${name} "${actual}" "${text}" ${ARGN})
 endfunction()
