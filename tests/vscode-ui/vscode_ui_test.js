@@ -134,17 +134,19 @@ async function CompletionLabels(page) {
 // draws only the rows in sight: they are read as the mouse wheel scrolls it from the top, leaving
 // out the copies of the rows above that it keeps in sight at its top (sticky scroll).
 async function Outline(page) {
-    const rows = new Map();
+    const list = ".outline-pane .monaco-list-rows > .monaco-list-row";
     await page.locator(".outline-pane .monaco-list").hover();
-    const top = page.locator('.outline-pane .monaco-list-rows > [data-index="0"]');
+    const top = page.locator(`${list}[data-index="0"]`);
     for (let tries = 0; !(await top.count()) && tries < 100; ++tries) {
         await page.mouse.wheel(0, -300);
         await Sleep(50);
     }
+    if (!(await top.count())) return null;
+    const rows = new Map();
     for (;;) {
-        const shown = await page.$$eval(".outline-pane .monaco-list-rows > .monaco-list-row", (elements) =>
-            elements.map((row) => [Number(row.dataset.index), Number(row.getAttribute("aria-level")),
-                                   row.querySelector(".label-name").textContent]));
+        const shown = await page.$$eval(list, (elements) => elements.map((row) => [
+            Number(row.dataset.index), Number(row.getAttribute("aria-level")),
+            row.querySelector(".label-name").textContent]));
         const before = rows.size;
         for (const [index, level, name] of shown) rows.set(index, [level, name]);
         if (rows.size === before) break;
@@ -154,7 +156,7 @@ async function Outline(page) {
     const items = [];
     for (const [, [level, name]] of [...rows].sort(([a], [b]) => a - b)) {
         if (level === 1) items.push([name, []]);
-        else if (level === 2) (items[items.length - 1] || ["(no item above)", []])[1].push(name);
+        else if (level === 2) items[items.length - 1][1].push(name);
     }
     return items;
 }
@@ -270,7 +272,10 @@ function Seconds(value) {
 }
 
 function WriteFigures(out, figures) {
-    fs.writeFileSync(path.join(out, "figures.json"), `${JSON.stringify(figures, null, 2)}\n`);
+    const rounded = (key, value) => (typeof value === "number" && !Number.isInteger(value)
+        ? Math.round(value * 1000) / 1000 : value);
+    fs.writeFileSync(path.join(out, "figures.json"),
+                     `${JSON.stringify(figures, rounded, 2)}\n`);
     const edits = figures.edits;
     const line = `${figures.file.replace(/\.snr$/, "")} (${figures.megabytes} MB, ` +
         `${figures.findings} findings) in code-server ${figures.codeServer} (Code ` +
