@@ -30,6 +30,11 @@ def scenario_lines(path):
     return lines
 
 
+def utf16(text):
+    """The length of a text in UTF-16 units, as the editor counts places in a line."""
+    return len(text.encode("utf-16-le")) // 2
+
+
 def id_fields(lines, table):
     """Every field of the scenario that defines or names an id of the table, as (line from 1,
     role, id), in a scenario whose sections never overlap and whose rows go on on no further
@@ -76,7 +81,7 @@ def route_place(lines):
     route = lines[index]
     castle = route[character:].split(",")[0].strip()
     return {"line": index + 1, "character": character, "id": castle,
-            "afterFirstEnd": len(route[:route.index(",")].encode("utf-16-le")) // 2,
+            "afterFirstEnd": utf16(route[:route.index(",")]),
             "castleLine": target["start"]["line"] + 1}
 
 
@@ -89,7 +94,7 @@ def large_scenario(check, path, work):
     findings = [f["line"] for s in document["sections"] for f in s["findings"]]
     line = findings[0]
     text = lines[line - 1]
-    character = len(text) - len(text.lstrip(" \t"))
+    character = utf16(text) - utf16(text.lstrip(" \t"))
     edited = list(lines)
     edited[line - 1] = text[:character] + "//" + text[character:]
     copy = work / ("edited-" + path.name)
@@ -139,7 +144,7 @@ def main():
         "findings": shown(findings),
         "route": route,
         "outline": outline(lines),
-        "broken": {"line": broken_line, "character": len(kept), "removed": text[len(kept):],
+        "broken": {"line": broken_line, "character": utf16(kept), "removed": text[len(kept):],
                    "findings": shown(findings + [read_failure(args.check, copy)])},
         "large": large_scenario(args.check, args.large, args.work),
     }, sys.stdout, ensure_ascii=False, indent=1)

@@ -87,6 +87,20 @@ async function CursorLine(page) {
     return match && Number(match[1]);
 }
 
+// The cursor's place on the screen, once the editor has drawn it where the keys put it: the
+// same for a tenth of a second.
+async function CursorBox(page) {
+    const cursor = page.locator(".editor-instance .monaco-editor .cursors-layer .cursor").first();
+    const deadline = Date.now() + STEP_MS;
+    let box = await cursor.boundingBox();
+    for (;;) {
+        await Sleep(100);
+        const next = await cursor.boundingBox();
+        if (JSON.stringify(next) === JSON.stringify(box) || Date.now() > deadline) return next;
+        box = next;
+    }
+}
+
 async function QuickInput(page, key, text) {
     await page.keyboard.press(key);
     const input = page.locator(".quick-input-widget .quick-input-box input");
@@ -174,8 +188,7 @@ async function CheckSample(page, expected) {
 
     // The mouse rests on the castle id just right of the cursor.
     await GoTo(page, route.line, route.character);
-    const cursor = await page.locator(".editor-instance .monaco-editor .cursors-layer .cursor")
-        .first().boundingBox();
+    const cursor = await CursorBox(page);
     await page.mouse.move(cursor.x + 4, cursor.y + cursor.height / 2);
     await Until(`the hover on ${route.id}`, () => HoverText(page), [route.hover]);
     await page.mouse.move(0, 0);
