@@ -92,47 +92,52 @@ void AddUnencodable(std::string_view text, const LineIndex& lines,
 
 }  // namespace
 
-std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
-                                      DocumentIndex* index) {
-    const LineIndex lines(text);
-    std::optional<TolerantRead> read;
+DocumentCheck::DocumentCheck(const DocumentText& document, ReadRecorder* recorder)
+    : document(document) {
+    const std::string_view text = document.Text();
+    const std::vector<UnencodableCharacter>& unencodable = document.Unencodable();
+    // The editor put U+FFFD where it could not decode the file, or passed on the bytes it could
+    // not decode as they were (as Neovim does): every line after them is another text than the
+    // file's. Neither is a character of CP932.
+    const bool wrongEncoding =
+        std::any_of(unencodable.begin(), unencodable.end(), [&](const UnencodableCharacter& c) {
+            const std::string_view character = text.substr(c.offset, c.length);
+            return character == kReplacementCharacter || Utf8CharacterLength(character) == 0;
+        });
+    // An editor that decoded a file saved as UTF-8 with its BOM but kept the BOM as a character:
+    // the one sign in the text itself of a file that the command line cannot read. (A file saved
+    // as UTF-8 without one reads as the same text as a Shift_JIS file.)
+    const bool savedAsUtf8 = text.starts_with("\xEF\xBB\xBF");
+    if (wrongEncoding || savedAsUtf8) {
+        // Nothing is read: the lines are not the file's, or not as it is saved.
+        notRead = wrongEncoding ? kWrongEncoding : kSavedAsUtf8;
+        return;
+    }
+    try {
+        MemorySource source(document.Bytes());
+        read = ReadScenarioTolerantly(source, {}, recorder);
+    } catch (const std::exception&) {
+        // Shown with the checks' failures, by the run's one failure path.
+        failure = std::current_exception();
+    }
+}
+
+std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseline) {
+    const LineIndex& lines = document.Lines();
     DiagnosticList list(lines);
     if (!baseline.failure.empty()) {
         list.AddLine(std::nullopt, Severity::kError, std::nullopt, baseline.failure);
     }
+    if (!notRead.empty()) {
+        list.AddLine(std::nullopt, Severity::kError, std::nullopt, std::string(notRead));
+        return list.Take();
+    }
+    AddUnencodable(document.Text(), lines, document.Unencodable(), list);
     try {
-        std::vector<UnencodableCharacter> unencodable;
-        std::string bytes;
-        // The editor put U+FFFD where it could not decode the file, or passed on the bytes it
-        // could not decode as they were (as Neovim does): every line after them is another text
-        // than the file's.
-        bool wrongEncoding = text.find(kReplacementCharacter) != std::string_view::npos;
-        if (!wrongEncoding) {
-            bytes = EncodeCp932ByTable(text, unencodable);
-            wrongEncoding = std::any_of(
-                unencodable.begin(), unencodable.end(), [&](const UnencodableCharacter& c) {
-                    return Utf8CharacterLength(text.substr(c.offset)) == 0;
-                });
-        }
-        // An editor that decoded a file saved as UTF-8 with its BOM but kept the BOM as a
-        // character: the one sign in the text itself of a file that the command line cannot read.
-        // (A file saved as UTF-8 without one reads as the same text as a Shift_JIS file.)
-        const bool savedAsUtf8 = text.starts_with("\xEF\xBB\xBF");
-        if (wrongEncoding || savedAsUtf8) {
-            // The index stays empty: the lines are not the file's, or not as it is saved.
-            list.AddLine(std::nullopt, Severity::kError, std::nullopt,
-                         std::string(wrongEncoding ? kWrongEncoding : kSavedAsUtf8));
-            return list.Take();
-        }
-        AddUnencodable(text, lines, unencodable, list);
-        MemorySource source(bytes);
-        // The index is made from what the reader records of each line as it reads it.
-        read = ReadScenarioTolerantly(source, {},
-                                      index != nullptr ? &index->Record(lines) : nullptr);
-        if (index != nullptr) index->Finish();
-        for (const LineFailure& failure : read->failures) {
-            list.AddLine(failure.line, Severity::kError, std::nullopt,
-                         std::string(WithoutLinePrefix(failure.description, failure.line)));
+        if (failure) std::rethrow_exception(failure);
+        for (const LineFailure& lineFailure : read->failures) {
+            list.AddLine(lineFailure.line, Severity::kError, std::nullopt,
+                         std::string(WithoutLinePrefix(lineFailure.description, lineFailure.line)));
         }
         ReportText report;
         LocatedFindings located(report.text);
@@ -145,11 +150,28 @@ std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetti
         }
     } catch (const std::exception& error) {
         // The run's one failure path: what the command line would show as its failure.
-        const RunFailure failure = DescribeRunFailure(error);
-        std::string message(failure.line ? WithoutLinePrefix(failure.message, *failure.line)
-                                         : std::string_view(failure.message));
-        list.AddLine(failure.line, Severity::kError, std::nullopt, std::move(message));
+        const RunFailure runFailure = DescribeRunFailure(error);
+        std::string message(runFailure.line
+                                ? WithoutLinePrefix(runFailure.message, *runFailure.line)
+                                : std::string_view(runFailure.message));
+        list.AddLine(runFailure.line, Severity::kError, std::nullopt, std::move(message));
     }
-    if (index != nullptr) index->Finish();
     return list.Take();
+}
+
+std::vector<Diagnostic> CheckDocument(const DocumentText& document,
+                                      const BaselineSetting& baseline, DocumentIndex* index) {
+    std::optional<DocumentCheck> check;
+    if (index != nullptr) {
+        check.emplace(document, &index->Record(document.Lines()));
+        index->Finish();
+    } else {
+        check.emplace(document, nullptr);
+    }
+    return check->Diagnostics(baseline);
+}
+
+std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
+                                      DocumentIndex* index) {
+    return CheckDocument(DocumentText(std::string(text)), baseline, index);
 }

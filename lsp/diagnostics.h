@@ -4,12 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lsp/document_index.h"
+#include "lsp/document_text.h"
+#include "scenario/scenario_reader.h"
 #include "output/located_baseline.h"
 
 enum class Severity { kError = 1, kWarning = 2 };
@@ -35,8 +38,28 @@ struct BaselineSetting {
 // message that holds them would grow with every character of a text that is all faults.
 inline constexpr std::size_t kMaxDiagnostics = 100000;
 
-// The diagnostics of the text in the order of its checks: the baseline's failure, the
-// characters that Shift_JIS cannot hold, the unreadable lines, a failure of the check, the
-// findings. With index, the check also builds what the editor's requests answer from.
+// The check of a document in two steps, so that what a recorder makes of the read can be used
+// before the checks run: its bytes read past their unreadable lines, then the checks.
+class DocumentCheck {
+public:
+    // Reads the document's bytes, telling recorder (if any) of every line. document must
+    // outlive the check.
+    DocumentCheck(const DocumentText& document, ReadRecorder* recorder);
+    // The diagnostics of the document in the order of its checks: the baseline's failure, the
+    // characters that Shift_JIS cannot hold, the unreadable lines, a failure of the check, the
+    // findings.
+    std::vector<Diagnostic> Diagnostics(const BaselineSetting& baseline);
+
+private:
+    const DocumentText& document;
+    std::string_view notRead;  // why the text was not read, if it was not
+    std::optional<TolerantRead> read;
+    std::exception_ptr failure;  // of the read
+};
+
+// Both steps at once; with index, the read also builds what the editor's requests answer from.
+std::vector<Diagnostic> CheckDocument(const DocumentText& document,
+                                      const BaselineSetting& baseline,
+                                      DocumentIndex* index = nullptr);
 std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,
                                       DocumentIndex* index = nullptr);

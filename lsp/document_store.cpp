@@ -5,16 +5,16 @@
 
 void DocumentStore::Open(const std::string& uri, std::int32_t version, std::string text) {
     Entry& entry = documents[uri];
-    entry.document = Document{version, std::move(text)};
+    entry.document = Document{version, DocumentText(std::move(text))};
     Wait(uri, entry);
 }
 
-bool DocumentStore::Change(const std::string& uri, std::int32_t version, std::string text) {
+Document* DocumentStore::Change(const std::string& uri, std::int32_t version) {
     auto found = documents.find(uri);
-    if (found == documents.end()) return false;
-    found->second.document = Document{version, std::move(text)};
+    if (found == documents.end()) return nullptr;
+    found->second.document.version = version;
     Wait(uri, found->second);
-    return true;
+    return &found->second.document;
 }
 
 bool DocumentStore::Close(const std::string& uri) { return documents.erase(uri) != 0; }

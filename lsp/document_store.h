@@ -1,5 +1,4 @@
-// The documents the editor has open, whole texts as full synchronisation sends them, and which of
-// them wait for a check.
+// The documents the editor has open, and which of them wait for a check.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "lsp/document_text.h"
+
 struct Document {
     std::int32_t version = 0;  // the protocol's integer
-    std::string text;          // UTF-8, as the editor sent it
+    DocumentText text;         // as the editor holds it, and as it would be saved
 };
 
 class DocumentStore {
 public:
     // Opens uri with its text, or replaces the text of one already open; it waits for a check.
     void Open(const std::string& uri, std::int32_t version, std::string text);
-    // Replaces the whole text; false, changing nothing, when uri is not open.
-    bool Change(const std::string& uri, std::int32_t version, std::string text);
+    // The document to change to version, which then waits for a check; null, changing
+    // nothing, when uri is not open.
+    Document* Change(const std::string& uri, std::int32_t version);
     // False when uri was not open.
     bool Close(const std::string& uri);
     // Marks every open document as waiting for a check, as when what a check leaves out changed.

@@ -61,6 +61,11 @@ std::uint32_t Uinteger(Json& object, const char* key) {
 
 std::string DocumentUri(Json& params) { return TakeString(Member(params, "textDocument"), "uri"); }
 
+// A position: its line and character, each the protocol's uinteger.
+TextPosition PositionOf(Json& position) {
+    return {Uinteger(position, "line"), Uinteger(position, "character")};
+}
+
 }  // namespace
 
 Server::Server(ByteOutput& output, std::ostream& log) : output(output), log(log) {}
@@ -161,7 +166,7 @@ void Server::Initialize(Json& params, const Json& id) {
     Answer(id, {{"capabilities",
                  {{"positionEncoding", "utf-16"},
                   {"textDocumentSync",
-                   {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+                   {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
                   {"documentSymbolProvider", true},
                   {"definitionProvider", true},
                   {"hoverProvider", true},
@@ -195,13 +200,37 @@ void Server::DidChange(Json& params, const Json&) {
     if (!changes.is_array() || changes.empty()) {
         throw ProtocolError(kInvalidParams, "contentChanges が空です。");
     }
-    // Full synchronisation: each change is the whole text, and the last is the newest.
-    Json& change = changes.back();
-    if (change.is_object() && change.contains("range")) {
-        throw ProtocolError(kInvalidParams,
-                            "文書の一部の変更は扱いません（全文を送ってください）。");
+    // Every change is taken in before any is made, so that a change that cannot be taken leaves
+    // the text as it was. A change with a range replaces that range (incremental
+    // synchronisation); one without is the whole text, and the changes before it are gone.
+    struct Change {
+        bool whole = true;
+        TextPosition start;
+        TextPosition end;
+        std::string text;
+    };
+    std::vector<Change> taken;
+    for (Json& change : changes) {
+        Change made;
+        if (change.is_object() && change.contains("range")) {
+            Json& range = change["range"];
+            made.whole = false;
+            made.start = PositionOf(Member(range, "start"));
+            made.end = PositionOf(Member(range, "end"));
+        }
+        made.text = TakeString(change, "text");
+        if (made.whole) taken.clear();
+        taken.push_back(std::move(made));
     }
-    if (!documents.Change(uri, version, TakeString(change, "text"))) NotOpen(uri);
+    Document* document = documents.Change(uri, version);
+    if (document == nullptr) return NotOpen(uri);
+    for (Change& change : taken) {
+        if (change.whole) {
+            document->text = DocumentText(std::move(change.text));
+        } else {
+            document->text.Edit(change.start, change.end, change.text);
+        }
+    }
 }
 
 void Server::DidSave(Json& params, const Json&) {
@@ -209,7 +238,8 @@ void Server::DidSave(Json& params, const Json&) {
     const Document* document = documents.Find(uri);
     if (document == nullptr) return NotOpen(uri);
     if (params.contains("text")) {
-        documents.Change(uri, document->version, TakeString(params, "text"));
+        std::string text = TakeString(params, "text");
+        documents.Change(uri, document->version)->text = DocumentText(std::move(text));
     }
 }
 

@@ -11,6 +11,7 @@ import json
 import os
 import queue
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -61,7 +62,7 @@ class Server:
             answer = self.request("initialize", params)
             self.capabilities = answer["result"]["capabilities"]
             sync = self.capabilities["textDocumentSync"]
-            check(sync["change"] == 1 and sync["openClose"], "initialize: full synchronisation")
+            check(sync["change"] == 2 and sync["openClose"], "initialize: incremental synchronisation")
             self.notify("initialized", {})
 
     def _read(self):
@@ -139,8 +140,19 @@ class Server:
         return status
 
 
+def position(text, offset):
+    """The protocol's position of a character's offset in text: its line, as CR LF, a lone CR
+    and a lone LF end lines, and its UTF-16 column."""
+    line, start = 0, 0
+    for end in re.finditer(r"\r\n|\r|\n", text):
+        if end.end() > offset:
+            break
+        line, start = line + 1, end.end()
+    return {"line": line, "character": utf16_length(text[start:offset])}
+
+
 class Document:
-    """A document opened in the server, changed by whole texts."""
+    """A document opened in the server, changed by whole texts or by ranges."""
 
     def __init__(self, server, uri, text):
         self.server, self.uri, self.version = server, uri, 1
@@ -152,6 +164,22 @@ class Document:
         self.server.notify("textDocument/didChange", {
             "textDocument": {"uri": self.uri, "version": self.version},
             "contentChanges": [{"text": text}]})
+
+    def edit(self, old, new):
+        """Changes the text from old to new by one range, as an editor sends an edit: the part
+        between what the two texts begin and end with."""
+        start = 0
+        while start < min(len(old), len(new)) and old[start] == new[start]:
+            start += 1
+        end = 0
+        while end < min(len(old), len(new)) - start and old[-1 - end] == new[-1 - end]:
+            end += 1
+        self.version += 1
+        self.server.notify("textDocument/didChange", {
+            "textDocument": {"uri": self.uri, "version": self.version},
+            "contentChanges": [{"range": {"start": position(old, start),
+                                          "end": position(old, len(old) - end)},
+                                "text": new[start:len(new) - end]}]})
 
     def diagnostics(self):
         version, diagnostics = self.server.diagnostics(self.uri)
@@ -285,6 +313,23 @@ def test_documents(options, scenarios):
         text = open(path, "rb").read().decode("cp932")
         document = Document(server, "file:///doc%d.snr" % number, text)
         expect_as_reference(options, document, path, text, path)
+
+    # The same texts reached by ranged changes from the file each came from, and back.
+    for path in scenarios:
+        if path not in files:
+            continue
+        original = open(path, "rb").read().decode("cp932")
+        document = Document(server, "file:///ranges-%s" % os.path.basename(path), original)
+        document.diagnostics()
+        current = original
+        for mutated in [f for f in files if f.startswith(os.path.join(options.work,
+                                                                        os.path.basename(path)))]:
+            text = open(mutated, "rb").read().decode("cp932")
+            document.edit(current, text)
+            expect_as_reference(options, document, mutated, text, "ranges to " + mutated)
+            current = text
+        document.edit(current, original)
+        expect_as_reference(options, document, path, original, "ranges back to " + path)
 
     sample = next(p for p in scenarios if p.endswith("findings.snr"))
     text = open(sample, "rb").read().decode("cp932")

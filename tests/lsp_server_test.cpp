@@ -99,7 +99,7 @@ TEST(LspServerTest, TheLifecycleAnswersEachRequestOnceWithItsId) {
     EXPECT_EQ(Errors(session), expected);
     ASSERT_EQ(session.messages.size(), expected.size() + 2);
     EXPECT_EQ(session.messages[1]["id"], 0);
-    EXPECT_EQ(session.messages[1]["result"]["capabilities"]["textDocumentSync"]["change"], 1);
+    EXPECT_EQ(session.messages[1]["result"]["capabilities"]["textDocumentSync"]["change"], 2);
     EXPECT_EQ(session.messages[5], (Json{{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}));
 }
 
