@@ -72,7 +72,8 @@ std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
 // Builds the index from the lines the reader tells of, in file order.
 class DocumentIndex::Recorder : public ReadRecorder {
 public:
-    Recorder(DocumentIndex& index, const LineIndex& lines) : index(index), lines(lines) {}
+    Recorder(DocumentIndex& index, const LineIndex& lines, std::function<bool()> stop)
+        : index(index), lines(lines), stop(std::move(stop)) {}
 
     void Line(const RecordedLine& line) override;
 
@@ -104,6 +105,8 @@ private:
 
     DocumentIndex& index;
     const LineIndex& lines;
+    std::function<bool()> stop;
+    std::uint32_t untilAsked = 0;  // lines before stop is asked again
     std::array<std::optional<std::uint32_t>, kSectionCount> topSections;
     std::optional<std::uint32_t> event;  // the node of the current event
     std::array<std::optional<std::uint32_t>, kSectionCount> eventSections;
@@ -295,6 +298,11 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
 }
 
 void DocumentIndex::Recorder::Line(const RecordedLine& record) {
+    // Asked every few thousand lines: a few times in a large document's reading.
+    if (stop && untilAsked-- == 0) {
+        untilAsked = 4095;
+        if (stop()) throw IndexStopped{};
+    }
     const auto line = static_cast<std::uint32_t>(record.number - 1);
     const std::uint32_t width = Utf16Length(lines.Line(line));
     // Every line read while a section is open is in it, the "}" that closes it too.
@@ -356,8 +364,8 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
 DocumentIndex::DocumentIndex() = default;
 DocumentIndex::~DocumentIndex() = default;
 
-ReadRecorder& DocumentIndex::Record(const LineIndex& lines) {
-    recorder = std::make_unique<Recorder>(*this, lines);
+ReadRecorder& DocumentIndex::Record(const LineIndex& lines, std::function<bool()> stop) {
+    recorder = std::make_unique<Recorder>(*this, lines, std::move(stop));
     return *recorder;
 }
 

@@ -18,6 +18,10 @@
 #include "scenario/grammar.h"
 #include "scenario/read_recorder.h"
 
+// Thrown through the reading by a recorder told to stop; no std::exception, so that no failure
+// path of the reading takes it.
+struct IndexStopped {};
+
 // A field of a row that defines or names an id of a table; a field of two rows (a line of two
 // open sections) is there once for each.
 struct IndexedField {
@@ -76,8 +80,9 @@ public:
 
     // Starts the index of the editor's text whose lines are lines: the recorder to pass to the
     // tolerant reading of its bytes. lines must outlive the recorder's use, which ends with
-    // Finish.
-    ReadRecorder& Record(const LineIndex& lines);
+    // Finish. Where stop says so, now and then, the recorder throws IndexStopped, which ends the
+    // reading.
+    ReadRecorder& Record(const LineIndex& lines, std::function<bool()> stop = {});
     void Finish();
 
     // The top-level nodes in file order, and all nodes.

@@ -28,6 +28,14 @@ const Document* DocumentStore::Find(const std::string& uri) const {
     return found == documents.end() ? nullptr : &found->second.document;
 }
 
+bool DocumentStore::TakeWaiting(const std::string& uri) {
+    auto found = documents.find(uri);
+    if (found == documents.end() || found->second.place == 0) return false;
+    // Its place in the list is passed over from now on.
+    found->second.place = 0;
+    return true;
+}
+
 std::vector<std::string> DocumentStore::TakeWaiting() {
     std::vector<std::string> places = std::exchange(waiting, {});
     std::vector<std::string> taken;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     void ChangeAll();
 
     const Document* Find(const std::string& uri) const;
+    // Takes uri out of those waiting: whether it waited.
+    bool TakeWaiting(const std::string& uri);
     // The uris waiting for a check, in the order they first came to wait, each once, with the
     // newest text; none waits afterwards.
     std::vector<std::string> TakeWaiting();

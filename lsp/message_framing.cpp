@@ -74,6 +74,11 @@ bool MessageReader::FrameWaiting() {
     return true;
 }
 
+bool MessageReader::MessageComing() {
+    if (FrameWaiting()) return true;
+    return !inputEnded && (begin != end || state != State::kHeader || !header.empty());
+}
+
 void MessageReader::Fill() {
     if (inputEnded) return;
     if (begin == end) begin = end = 0;

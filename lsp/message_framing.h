@@ -51,6 +51,9 @@ public:
     // Takes in the bytes already waiting, without waiting for more: whether Next would return
     // at once.
     bool FrameWaiting();
+    // The same, or whether part of a frame has come, the rest of which is on its way: a message
+    // larger than a pipe holds comes in many reads.
+    bool MessageComing();
 
 private:
     enum class State { kHeader, kBody, kPassOver, kFindHeader, kEnded };

@@ -22,7 +22,12 @@ int Serve(ByteInput& input, ByteOutput& output, std::ostream& log) {
             } else {
                 server.Receive(std::move(frame.body));
             }
-            if (!server.Ended() && !reader.FrameWaiting()) server.CheckWaiting();
+            // Of the changes that come one after another, only the newest text is checked, and
+            // the editor's requests are answered from an index made while nothing comes.
+            if (!server.Ended() && !reader.MessageComing()) {
+                server.CheckWaiting();
+                server.IndexWhileIdle([&] { return reader.MessageComing(); });
+            }
         } catch (const std::exception& error) {
             // What no message's own failure path took, memory that ran out while a message was
             // read or answered: the server says so and goes on with the next message.

@@ -123,6 +123,7 @@ void Server::Receive(std::string body) {
     Json params = message.contains("params") ? std::move(message["params"]) : Json::object();
     message = Json();
     Dispatch(method, name, params, hasId ? &id : nullptr);
+    PublishDeferred();
 }
 
 void Server::Dispatch(const Method* method, std::string_view name, Json& params, const Json* id) {
@@ -245,7 +246,7 @@ void Server::DidSave(Json& params, const Json&) {
 
 void Server::DidClose(Json& params, const Json&) {
     const std::string uri = DocumentUri(params);
-    checked.erase(uri);
+    indexes.erase(uri);
     if (!documents.Close(uri)) {
         log << "horomine-lsp: 開かれていない文書を閉じました：" << uri << '\n';
     }
@@ -281,24 +282,58 @@ void Server::SetBaseline(const Json& value) {
 void Server::CheckWaiting() {
     for (const std::string& uri : documents.TakeWaiting()) {
         const Document* document = documents.Find(uri);
-        auto index = std::make_unique<DocumentIndex>();
-        const std::vector<Diagnostic> diagnostics =
-            CheckDocument(document->text, baseline, index.get());
-        checked[uri] = Checked{std::move(index), {}};
-        Publish(uri, document, diagnostics);
+        // The index of the text before is of no use any more: it goes before the check reads.
+        indexes[uri] = Indexed{};
+        Publish(uri, document, DocumentCheck(document->text, nullptr).Diagnostics(baseline));
         if (Ended()) return;
     }
 }
 
+void Server::IndexWhileIdle(const std::function<bool()>& stop) {
+    for (auto& [uri, indexed] : indexes) {
+        const Document* document = documents.Find(uri);
+        if (indexed.index != nullptr || document == nullptr) continue;
+        auto index = std::make_unique<DocumentIndex>();
+        try {
+            DocumentCheck read(document->text, &index->Record(document->text.Lines(), stop));
+        } catch (const IndexStopped&) {
+            // A message came: it is taken first, and the index is made when it is needed.
+            return;
+        }
+        index->Finish();
+        indexed = Indexed{std::move(index), {}};
+    }
+}
+
 const DocumentIndex* Server::IndexOf(const std::string& uri) {
-    // A request after a change answers on the text the editor now shows.
-    CheckWaiting();
-    const auto found = checked.find(uri);
-    if (found == checked.end()) {
+    const Document* document = documents.Find(uri);
+    if (document == nullptr) {
         log << "horomine-lsp: 開かれていない文書への要求です：" << uri << '\n';
         return nullptr;
     }
-    return found->second.index.get();
+    Indexed& indexed = indexes[uri];
+    const bool waiting = documents.TakeWaiting(uri);
+    if (indexed.index != nullptr && !waiting) return indexed.index.get();
+    indexed = Indexed{};
+    auto index = std::make_unique<DocumentIndex>();
+    auto check = std::make_unique<DocumentCheck>(document->text,
+                                                 &index->Record(document->text.Lines()));
+    index->Finish();
+    // A request after a change answers on the text the editor now shows, and the check of it
+    // follows the answer.
+    if (waiting) deferred.push_back({uri, std::move(check)});
+    indexed.index = std::move(index);
+    return indexed.index.get();
+}
+
+void Server::PublishDeferred() {
+    for (Deferred& waiting : std::exchange(deferred, {})) {
+        const Document* document = documents.Find(waiting.uri);
+        if (document != nullptr) {
+            Publish(waiting.uri, document, waiting.check->Diagnostics(baseline));
+        }
+        if (Ended()) return;
+    }
 }
 
 std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& uri,
@@ -423,7 +458,7 @@ void Server::Completion(Json& params, const Json& id) {
         return field.role == FieldRole::kNames;
     });
     if (names == found.end()) return Answer(id, nullptr);
-    std::string& answer = checked[uri].completions[names->table];
+    std::string& answer = indexes[uri].completions[names->table];
     if (answer.empty()) {
         Json items = Json::array();
         for (const IdDefinition& definition : index->AllDefinitions()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,9 @@ public:
     // Checks each document that changed since the last check, with its newest text, and
     // publishes its diagnostics.
     void CheckWaiting();
+    // Makes the index of each checked document that has none, stopping where stop says that a
+    // message is coming, so that the first request after a check waits for nothing.
+    void IndexWhileIdle(const std::function<bool()>& stop);
 
     // After exit, or when the output can no longer be written.
     bool Ended() const { return exited || outputBroken; }
@@ -71,9 +75,10 @@ private:
 
     void Dispatch(const Method* method, std::string_view name, Json& params, const Json* id);
     void SetBaseline(const Json& value);
-    // The index of the document uri, checked with its newest text; null when it is
-    // not open.
+    // The index of the document uri's newest text; null when it is not open. A text that waits
+    // for its check is read once for both, and its diagnostics are published after the answer.
     const DocumentIndex* IndexOf(const std::string& uri);
+    void PublishDeferred();
     // The fields at params' position in the document uri; index is set to its index.
     std::span<const IndexedField> FieldsAt(Json& params, const std::string& uri,
                                            const DocumentIndex*& index, bool cut);
@@ -92,13 +97,19 @@ private:
     bool exited = false;
     bool outputBroken = false;
     DocumentStore documents;
-    // What the last check of each open document left for the requests, and its completion
-    // answers for each table once asked: the ids of a large table take longer to put into JSON
-    // than a keystroke may wait.
-    struct Checked {
+    // What each open document's requests answer from: the index of its newest text, null until
+    // it is made, and its completion answers for each table once asked: the ids of a large table
+    // take longer to put into JSON than a keystroke may wait.
+    struct Indexed {
         std::unique_ptr<const DocumentIndex> index;
         std::map<IdTable, std::string> completions;
     };
-    std::map<std::string, Checked, std::less<>> checked;
+    std::map<std::string, Indexed, std::less<>> indexes;
+    // Checks read for a request, whose diagnostics follow its answer.
+    struct Deferred {
+        std::string uri;
+        std::unique_ptr<DocumentCheck> check;
+    };
+    std::vector<Deferred> deferred;
     BaselineSetting baseline;
 };

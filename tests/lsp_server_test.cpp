@@ -216,6 +216,75 @@ TEST(LspServerTest, OnlyTheNewestTextOfWaitingChangesIsChecked) {
     EXPECT_EQ(session.messages.back()["id"], 99);
 }
 
+TEST(LspServerTest, AChangeThatComesInManyReadsIsWaitedForBeforeACheck) {
+    // The second change comes in two reads with nothing waiting between them, as a message
+    // larger than a pipe does: the first change's text is never checked.
+    const std::string changes =
+        FramedAll({Change("file:///a.snr", 2, "x"), Change("file:///a.snr", 3, kNoCastle)});
+    const std::size_t half = changes.size() - 40;
+    const Session session = Serve({
+        FramedAll({kInitialize, Open("file:///a.snr", 1, kNoCastle)}),
+        ScriptedInput::kPause,
+        changes.substr(0, half),
+        ScriptedInput::kPause,
+        changes.substr(half),
+        ScriptedInput::kPause,
+        FramedAll({kShutdown, kExit}),
+    });
+    EXPECT_EQ(Published(session),
+              (std::vector<Json>{{"file:///a.snr", 1, 1}, {"file:///a.snr", 3, 1}}));
+}
+
+TEST(LspServerTest, ARequestAfterAChangeIsAnsweredOnTheNewTextBeforeItsDiagnostics) {
+    const Json hover = {{"jsonrpc", "2.0"},
+                        {"id", 7},
+                        {"method", "textDocument/hover"},
+                        {"params",
+                         {{"textDocument", {{"uri", "file:///a.snr"}}},
+                          {"position", {{"line", 3}, {"character", 1}}}}}};
+    const Session session = Serve({
+        FramedAll({kInitialize, Open("file:///a.snr", 1, kNoCastle)}),
+        ScriptedInput::kPause,
+        FramedAll({Change("file:///a.snr", 2, "// one line more\n" + std::string(kNoCastle)),
+                   hover, kShutdown, kExit}),
+    });
+    std::vector<std::string> order;
+    for (const Json& message : session.messages) {
+        if (message.value("method", "") == "textDocument/publishDiagnostics") {
+            order.push_back("v" + message["params"]["version"].dump());
+        } else if (message.contains("id") && message["id"] == 7) {
+            order.push_back(message["result"]["contents"]["value"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"v1", "**大名** D01 甲家（4行目）", "v2"}));
+}
+
+TEST(LspServerTest, AnIndexStoppedByAMessageIsMadeWhenARequestNeedsIt) {
+    StringOutput output;
+    std::ostringstream log;
+    Server server(output, log);
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "// 注釈\n";
+    text += kNoCastle;
+    server.Receive(kInitialize.dump());
+    server.Receive(Open("file:///a.snr", 1, text).dump());
+    server.CheckWaiting();
+    int asked = 0;
+    server.IndexWhileIdle([&] { return ++asked > 0; });
+    EXPECT_EQ(asked, 1);
+    output.written.clear();
+    Json hover = {{"jsonrpc", "2.0"},
+                  {"id", 1},
+                  {"method", "textDocument/hover"},
+                  {"params",
+                   {{"textDocument", {{"uri", "file:///a.snr"}}},
+                    {"position", {{"line", 5002}, {"character", 1}}}}}};
+    server.Receive(hover.dump());
+    const std::vector<Json> messages = MessagesOf(output.written);
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0]["result"]["contents"]["value"], "**大名** D01 甲家（5003行目）");
+}
+
 TEST(LspServerTest, DocumentsBeforeInitializeAreDroppedAndBadParamsAreNoAnswers) {
     const Session session = Serve({FramedAll(
         {Open("file:///early.snr", 1, ""), kInitialize,
