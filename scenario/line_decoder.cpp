@@ -12,13 +12,13 @@
 #include "scenario/text_store.h"
 
 void LineDecoder::FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
-                              std::string_view bytes, std::size_t at) {
+                              std::string_view bytes, std::size_t at, bool readsAsUtf8) {
     std::string what = "Shift_JIS（CP932）として読めないバイト列があります（" +
                        std::to_string(offset + at + 1) + "バイト目：" + DescribeBytes(bytes, at) +
                        "）。";
-    // A line that UTF-8 reads (a BOM, or characters that CP932 reads only in part) tells the
-    // author what to do with the whole file.
-    if (ReadsAsUtf8(bytes)) what += kSavedAsUtf8;
+    // A line that UTF-8 reads up to there (a BOM, or characters that CP932 reads only in part)
+    // tells the author what to do with the whole file.
+    if (readsAsUtf8) what += kSavedAsUtf8;
     FailAtLine(lineNumber, what);
 }
 
@@ -61,7 +61,8 @@ std::string_view LineDecoder::DecodeCp932(std::string_view bytes, std::uint64_t 
     // them is no character: decode first, then normalise.
     std::string& text = buffers[current];
     if (std::optional<std::size_t> bad = decoder.Decode(bytes, text)) {
-        FailOnBytes(lineNumber, 0, bytes, *bad);
+        // Up to the byte after the first bad one, as a line read piece by piece is judged.
+        FailOnBytes(lineNumber, 0, bytes, *bad, ReadsAsUtf8(bytes.substr(0, *bad + 2)));
     }
     text.resize(*NormaliseLine<false>(text, text.data()));
     return text;
@@ -78,6 +79,8 @@ std::string_view LineDecoder::DecodeLong(std::string_view piece, LineReader& rea
     // A double-byte character may be cut between two pieces: its first byte waits for the next.
     char carried[2];
     bool carrying = false;
+    // Whether the line's bytes so far read as UTF-8, for the failure of a bad byte.
+    Utf8Reading utf8;
     while (true) {
         if (carrying) {
             carrying = false;
@@ -85,16 +88,19 @@ std::string_view LineDecoder::DecodeLong(std::string_view piece, LineReader& rea
             if (!piece.empty()) carried[1] = piece[0];
             const std::string_view pair(carried, pairSize);
             if (decoder.Decode(pair, pieceText)) {
-                FailOnBytes(reader.LineNumber(), offset - 1, pair, 0);
+                utf8.Feed(pair.substr(1));
+                FailOnBytes(reader.LineNumber(), offset - 1, pair, 0, utf8.ReadsAsUtf8());
             }
             Append(text, pieceText);
+            utf8.Feed(pair.substr(1));
             piece.remove_prefix(pairSize - 1);
             offset += pairSize - 1;
         }
         if (std::optional<std::size_t> bad = decoder.Decode(piece, pieceText)) {
             // A sequence that fails at the piece's last byte may go on in the next piece.
             if (*bad + 1 != piece.size() || !reader.LineContinues()) {
-                FailOnBytes(reader.LineNumber(), offset, piece, *bad);
+                utf8.Feed(piece.substr(0, *bad + 2));
+                FailOnBytes(reader.LineNumber(), offset, piece, *bad, utf8.ReadsAsUtf8());
             }
             carried[0] = piece.back();
             carrying = true;
@@ -102,6 +108,7 @@ std::string_view LineDecoder::DecodeLong(std::string_view piece, LineReader& rea
             decoder.Decode(piece.substr(0, piece.size() - 1), pieceText);
         }
         Append(text, pieceText);
+        utf8.Feed(piece);
         offset += piece.size();
         if (!reader.LineContinues()) break;
         reader.More(piece);

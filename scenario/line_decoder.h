@@ -87,7 +87,8 @@ private:
     // The line that reader.FirstPiece handed out piece of, by the plain steps.
     std::string_view DecodePlainly(std::string_view piece, LineReader& reader, LineFields& fields);
     [[noreturn]] static void FailOnBytes(std::uint64_t lineNumber, std::uint64_t offset,
-                                         std::string_view bytes, std::size_t at);
+                                         std::string_view bytes, std::size_t at,
+                                         bool readsAsUtf8);
     // A line within the reader's buffer with a byte of 0x80 or above.
     std::string_view DecodeCp932(std::string_view bytes, std::uint64_t lineNumber);
     // A line longer than the reader's buffer, from its first piece on.

@@ -2,6 +2,8 @@
 #include "scenario/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -92,11 +94,53 @@ bool ReadsAsUtf8(std::string_view bytes) {
     bool beyondAscii = false;
     while (!bytes.empty()) {
         const std::size_t length = Utf8CharacterLength(bytes);
-        if (length == 0) return beyondAscii && CutCharacter(bytes);
+        if (length == 0) return CutCharacter(bytes);
         beyondAscii = beyondAscii || length > 1;
         bytes.remove_prefix(length);
     }
     return beyondAscii;
+}
+
+void Utf8Reading::Feed(std::string_view bytes) {
+    if (broken) return;
+    if (!pending.empty()) {
+        // The character cut at the end of the last piece goes on in this one.
+        const std::string joined = pending + std::string(bytes.substr(0, 4 - pending.size()));
+        const std::size_t length = Utf8CharacterLength(joined);
+        if (length == 0) {
+            if (joined.size() < 4 && joined.size() == pending.size() + bytes.size() &&
+                CutCharacter(joined)) {
+                pending = joined;
+            } else {
+                broken = true;
+            }
+            return;
+        }
+        beyondAscii = true;
+        bytes.remove_prefix(length - pending.size());
+        pending.clear();
+    }
+    while (!bytes.empty()) {
+        // Runs of ASCII are passed over a word at a time.
+        while (bytes.size() >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data(), 8);
+            if ((word & 0x8080808080808080u) != 0) break;
+            bytes.remove_prefix(8);
+        }
+        if (bytes.empty()) return;
+        const std::size_t length = Utf8CharacterLength(bytes);
+        if (length == 0) {
+            if (bytes.size() < 4 && CutCharacter(bytes)) {
+                pending = bytes;
+            } else {
+                broken = true;
+            }
+            return;
+        }
+        beyondAscii = beyondAscii || length > 1;
+        bytes.remove_prefix(length);
+    }
 }
 
 std::string EscapeUnprintable(std::string_view text) {

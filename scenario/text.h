@@ -37,9 +37,22 @@ std::string_view FirstCharacter(std::string_view text);
 std::size_t Utf8CharacterLength(std::string_view text);
 
 // Whether bytes are UTF-8 that holds a character beyond ASCII, well formed throughout but for the
-// first bytes of one character at their end, where a piece of a line may cut it: a line of a file
-// saved as UTF-8.
+// first bytes of one character at their end, where a piece of a line may cut it (such bytes count
+// as a character beyond ASCII): a line of a file saved as UTF-8.
 bool ReadsAsUtf8(std::string_view bytes);
+
+// The same of bytes that come piece after piece: what ReadsAsUtf8 says of all pieces fed so far
+// together.
+class Utf8Reading {
+public:
+    void Feed(std::string_view bytes);
+    bool ReadsAsUtf8() const { return !broken && (beyondAscii || !pending.empty()); }
+
+private:
+    bool broken = false;
+    bool beyondAscii = false;
+    std::string pending;  // the first bytes of a character that the last piece cut
+};
 
 // The text with every byte that is a control character (U+0000 to U+001F, U+007F, and the two
 // bytes of each of U+0080 to U+009F) or not part of a well-formed UTF-8 character written as

@@ -121,7 +121,8 @@ TEST(TextReadsAsUtf8, TakesWellFormedUtf8BeyondAsciiWithACharacterCutOffAtTheEnd
         {"ASCII only", "Daimyou {", false},
         {"the first two bytes of a character at the end", "D01, 城\xE5\x9F", true},
         {"the lead byte of a character whose second byte is narrowed, at the end", "城\xE0", true},
-        {"a cut character after ASCII only", "D01\xE5\x9F", false},
+        {"a cut character after ASCII only: its first bytes are beyond ASCII", "D01\xE5\x9F",
+         true},
         {"CP932", "D01, \x82\xA0", false},
         {"a lead byte that no second byte fits", "城\xC0", false},
         {"a cut character in the middle", "城\xE5\x9F,", false},
@@ -129,6 +130,14 @@ TEST(TextReadsAsUtf8, TakesWellFormedUtf8BeyondAsciiWithACharacterCutOffAtTheEnd
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadsAsUtf8(c.bytes), c.expected);
+        // Fed in two pieces, cut anywhere, the bytes read the same.
+        for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            Utf8Reading reading;
+            reading.Feed(c.bytes.substr(0, cut));
+            reading.Feed(c.bytes.substr(cut));
+            EXPECT_EQ(reading.ReadsAsUtf8(), c.expected);
+        }
     }
 }
 
