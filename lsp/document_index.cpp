@@ -38,29 +38,42 @@ void AppendName(std::string& name, std::string_view text) {
 
 std::string LineName(std::uint64_t number) { return std::to_string(number) + "行目"; }
 
-// The fields of a section's rows that the index looks at, in line order: those that define or
-// name ids and those that name the row; with allFrom, every field from there on as well.
+// The fields of a section's rows that the index looks at, in line order; with allFrom, every
+// field from there on as well.
 struct LookedAt {
     std::vector<std::uint32_t> fields;
     std::optional<std::uint32_t> allFrom;
 };
 
-const std::array<LookedAt, kSectionCount>& LookedAtFields() {
-    static const std::array<LookedAt, kSectionCount> table = [] {
-        std::array<LookedAt, kSectionCount> made;
-        for (std::size_t section = 0; section < kSectionCount; ++section) {
-            for (const FieldRule& field : kSectionRules[section].fields) {
-                if (field.role == FieldRole::kNone && !field.namesRow) continue;
-                if (field.andAfter) {
-                    made[section].allFrom = field.index;
-                } else {
-                    made[section].fields.push_back(field.index);
+// The fields of each section's rows that the index looks at: those that define or name ids and
+// the names of rows that define one; with outline, the fields of the rows' names too.
+const std::array<LookedAt, kSectionCount>& LookedAtFields(bool outline) {
+    static const std::array<std::array<LookedAt, kSectionCount>, 2> tables = [] {
+        std::array<std::array<LookedAt, kSectionCount>, 2> made;
+        for (std::size_t names = 0; names < 2; ++names) {
+            for (std::size_t section = 0; section < kSectionCount; ++section) {
+                const auto fields = kSectionRules[section].fields;
+                // A row that defines an id is shown by its name, the field read as cut.
+                const bool defines = std::any_of(fields.begin(), fields.end(), [](auto& field) {
+                    return field.role == FieldRole::kDefines;
+                });
+                for (const FieldRule& field : fields) {
+                    const bool name = defines && field.reading == FieldReading::kAsCut;
+                    if (field.role == FieldRole::kNone && !name &&
+                        !(names != 0 && field.namesRow)) {
+                        continue;
+                    }
+                    if (field.andAfter) {
+                        made[names][section].allFrom = field.index;
+                    } else {
+                        made[names][section].fields.push_back(field.index);
+                    }
                 }
             }
         }
         return made;
     }();
-    return table;
+    return tables[outline ? 1 : 0];
 }
 
 std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
@@ -186,7 +199,7 @@ void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line
     bool all = false;
     for (std::size_t section = 0; section < kSectionCount; ++section) {
         if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
-        const LookedAt& lookedAt = LookedAtFields()[section];
+        const LookedAt& lookedAt = LookedAtFields(index.outlined)[section];
         for (std::uint32_t at : lookedAt.fields) {
             if (at < fields.size()) needed.push_back(at);
         }
@@ -217,6 +230,35 @@ void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line
         for (std::uint32_t at : needed) cut[at] = fields[at];
     }
     editorLine = lines.Line(line);
+    // Most lines differ from the reader's text only by the TABs they open with: there a place in
+    // the reader's text is the same place in the editor's, that many bytes on.
+    std::size_t leading = 0;
+    while (leading < editorLine.size() && IsDeletedCharacter(editorLine[leading])) ++leading;
+    if (editorLine.size() - leading == record.text.size()) {
+        std::size_t counted = 0;
+        auto column = static_cast<std::uint32_t>(leading);
+        const auto columnAt = [&](std::size_t offset) {
+            column += Utf16Length(record.text.substr(counted, offset - counted));
+            counted = offset;
+            return column;
+        };
+        for (std::uint32_t at : needed) {
+            const std::string_view field = cut[at];
+            const auto offset = static_cast<std::size_t>(field.data() - record.text.data());
+            const std::string_view trimmed = Trim(field);
+            const auto trimmedOffset =
+                static_cast<std::size_t>(trimmed.data() - record.text.data());
+            FieldColumns& found = columns[at];
+            // The first field as cut holds the TABs before it.
+            found.cutStart = offset == 0 ? 0 : columnAt(offset);
+            found.start = columnAt(trimmedOffset);
+            found.startByte = leading + trimmedOffset;
+            found.end = columnAt(trimmedOffset + trimmed.size());
+            found.endByte = leading + trimmedOffset + trimmed.size();
+            found.cutEnd = columnAt(offset + field.size());
+        }
+        return;
+    }
     NormalisedColumns walk(editorLine, record.text);
     for (std::uint32_t at : needed) {
         const std::string_view field = cut[at];
@@ -304,6 +346,22 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
         if (stop()) throw IndexStopped{};
     }
     const auto line = static_cast<std::uint32_t>(record.number - 1);
+    if (!index.outlined) {
+        // The fields alone: what every request but the outline answers from.
+        const bool rules = !record.continuation && !record.closes;
+        if (!rules) return;
+        RecordedLine::Sections sections = record.rows;
+        if (record.failed) {
+            sections = record.open;
+            if (record.fields->size() != RuleOf(kDoumei).exactFields) {
+                sections &= static_cast<RecordedLine::Sections>(~RecordedLine::Bit(kDoumei));
+            }
+        }
+        if (sections == 0) return;
+        Cut(record, line, sections);
+        AddFields(sections, !record.failed, line);
+        return;
+    }
     const std::uint32_t width = Utf16Length(lines.Line(line));
     // Every line read while a section is open is in it, the "}" that closes it too.
     for (std::uint32_t node : openNodes) Extend(node, line, width);
@@ -364,7 +422,9 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
 DocumentIndex::DocumentIndex() = default;
 DocumentIndex::~DocumentIndex() = default;
 
-ReadRecorder& DocumentIndex::Record(const LineIndex& lines, std::function<bool()> stop) {
+ReadRecorder& DocumentIndex::Record(const LineIndex& lines, bool outline,
+                                    std::function<bool()> stop) {
+    outlined = outline;
     recorder = std::make_unique<Recorder>(*this, lines, std::move(stop));
     return *recorder;
 }

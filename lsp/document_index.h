@@ -80,9 +80,13 @@ public:
 
     // Starts the index of the editor's text whose lines are lines: the recorder to pass to the
     // tolerant reading of its bytes. lines must outlive the recorder's use, which ends with
-    // Finish. Where stop says so, now and then, the recorder throws IndexStopped, which ends the
-    // reading.
-    ReadRecorder& Record(const LineIndex& lines, std::function<bool()> stop = {});
+    // Finish. Without outline it keeps the fields alone, which every request but the outline's
+    // answers from. Where stop says so, now and then, the recorder throws IndexStopped, which ends
+    // the reading.
+    ReadRecorder& Record(const LineIndex& lines, bool outline = true,
+                         std::function<bool()> stop = {});
+    // Whether the index holds the outline.
+    bool Outlined() const { return outlined; }
     void Finish();
 
     // The top-level nodes in file order, and all nodes.
@@ -110,6 +114,7 @@ private:
     std::uint32_t KeyOf(std::string_view id);
 
     std::unique_ptr<Recorder> recorder;
+    bool outlined = true;
     std::vector<OutlineNode> nodes;
     std::vector<std::uint32_t> roots;
     std::string names;  // of the nodes, one after another

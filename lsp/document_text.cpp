@@ -35,17 +35,35 @@ DocumentText::DocumentText(const DocumentText& other)
     : text(other.text),
       unencodable(other.unencodable),
       bytes(other.bytes),
-      lines(text),
-      byteLines(bytes) {}
+      lines(other.lines),
+      byteLines(other.byteLines) {
+    lines.Retarget(text);
+    byteLines.Retarget(bytes);
+}
 
 DocumentText& DocumentText::operator=(const DocumentText& other) {
-    if (this != &other) {
-        text = other.text;
-        bytes = other.bytes;
-        unencodable = other.unencodable;
-        lines = LineIndex(text);
-        byteLines = LineIndex(bytes);
-    }
+    if (this != &other) *this = DocumentText(other);
+    return *this;
+}
+
+DocumentText::DocumentText(DocumentText&& other) noexcept
+    : text(std::move(other.text)),
+      unencodable(std::move(other.unencodable)),
+      bytes(std::move(other.bytes)),
+      lines(std::move(other.lines)),
+      byteLines(std::move(other.byteLines)) {
+    lines.Retarget(text);
+    byteLines.Retarget(bytes);
+}
+
+DocumentText& DocumentText::operator=(DocumentText&& other) noexcept {
+    text = std::move(other.text);
+    unencodable = std::move(other.unencodable);
+    bytes = std::move(other.bytes);
+    lines = std::move(other.lines);
+    byteLines = std::move(other.byteLines);
+    lines.Retarget(text);
+    byteLines.Retarget(bytes);
     return *this;
 }
 

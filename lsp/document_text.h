@@ -21,9 +21,12 @@ struct TextPosition {
 class DocumentText {
 public:
     explicit DocumentText(std::string text = {});
-    // Its views of itself are made anew, not copied.
+    // Its lines are views of its own text and bytes, aimed anew at them when it is copied or
+    // moved.
     DocumentText(const DocumentText& other);
     DocumentText& operator=(const DocumentText& other);
+    DocumentText(DocumentText&& other) noexcept;
+    DocumentText& operator=(DocumentText&& other) noexcept;
 
     // Replaces the text from start to end with inserted. A line past the last is the text's
     // end, a character past its line's end that end, and one within a surrogate pair the

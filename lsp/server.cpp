@@ -292,10 +292,13 @@ void Server::CheckWaiting() {
 void Server::IndexWhileIdle(const std::function<bool()>& stop) {
     for (auto& [uri, indexed] : indexes) {
         const Document* document = documents.Find(uri);
-        if (indexed.index != nullptr || document == nullptr) continue;
+        if ((indexed.index != nullptr && indexed.index->Outlined()) || document == nullptr) {
+            continue;
+        }
         auto index = std::make_unique<DocumentIndex>();
         try {
-            DocumentCheck read(document->text, &index->Record(document->text.Lines(), stop));
+            DocumentCheck read(document->text,
+                               &index->Record(document->text.Lines(), true, stop));
         } catch (const IndexStopped&) {
             // A message came: it is taken first, and the index is made when it is needed.
             return;
@@ -305,7 +308,7 @@ void Server::IndexWhileIdle(const std::function<bool()>& stop) {
     }
 }
 
-const DocumentIndex* Server::IndexOf(const std::string& uri) {
+const DocumentIndex* Server::IndexOf(const std::string& uri, bool outline) {
     const Document* document = documents.Find(uri);
     if (document == nullptr) {
         log << "horomine-lsp: 開かれていない文書への要求です：" << uri << '\n';
@@ -313,11 +316,15 @@ const DocumentIndex* Server::IndexOf(const std::string& uri) {
     }
     Indexed& indexed = indexes[uri];
     const bool waiting = documents.TakeWaiting(uri);
-    if (indexed.index != nullptr && !waiting) return indexed.index.get();
+    if (indexed.index != nullptr && !waiting && (!outline || indexed.index->Outlined())) {
+        return indexed.index.get();
+    }
     indexed = Indexed{};
     auto index = std::make_unique<DocumentIndex>();
-    auto check = std::make_unique<DocumentCheck>(document->text,
-                                                 &index->Record(document->text.Lines()));
+    // Without the outline the index is made in a fraction of the time, for a request right
+    // after a change.
+    auto check = std::make_unique<DocumentCheck>(
+        document->text, &index->Record(document->text.Lines(), outline));
     index->Finish();
     // A request after a change answers on the text the editor now shows, and the check of it
     // follows the answer.
@@ -341,7 +348,7 @@ std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& 
     Json& position = Member(params, "position");
     const std::uint32_t line = Uinteger(position, "line");
     const std::uint32_t character = Uinteger(position, "character");
-    index = IndexOf(uri);
+    index = IndexOf(uri, false);
     if (index == nullptr) return {};
     std::span<const IndexedField> found = index->FieldsAt(line, character, cut);
     // A line that could not be read is compared by no check: only completion answers there.
@@ -350,7 +357,7 @@ std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& 
 }
 
 void Server::DocumentSymbol(Json& params, const Json& id) {
-    const DocumentIndex* index = IndexOf(DocumentUri(params));
+    const DocumentIndex* index = IndexOf(DocumentUri(params), true);
     if (index == nullptr) return Answer(id, nullptr);
     const std::vector<OutlineNode>& nodes = index->OutlineNodes();
     // The nodes' children are made before the nodes that hold them, deepest first.

@@ -77,7 +77,8 @@ private:
     void SetBaseline(const Json& value);
     // The index of the document uri's newest text; null when it is not open. A text that waits
     // for its check is read once for both, and its diagnostics are published after the answer.
-    const DocumentIndex* IndexOf(const std::string& uri);
+    // With outline, one that holds the outline.
+    const DocumentIndex* IndexOf(const std::string& uri, bool outline);
     void PublishDeferred();
     // The fields at params' position in the document uri; index is set to its index.
     std::span<const IndexedField> FieldsAt(Json& params, const std::string& uri,

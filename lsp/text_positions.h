@@ -38,6 +38,8 @@ class LineIndex {
 public:
     // The text is kept by reference and must outlive the index.
     explicit LineIndex(std::string_view text);
+    // The same lines, of the same text in another place (a copy or a move of it).
+    void Retarget(std::string_view sameText) { text = sameText; }
 
     // At least one: an empty text is one empty line, and a text that ends in a line end has an
     // empty line after it.
