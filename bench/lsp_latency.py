@@ -151,7 +151,19 @@ def opened(lsp, uri, text):
     return server
 
 
-def row(name, path, runs, lsp, check):
+def keystrokes(version):
+    """A two-keystroke edit at the start of the first line and the edit that takes it back, by
+    turns: every change makes a new text, and every second one the file's own."""
+    if version % 2 == 0:
+        return [{"range": {"start": {"line": 0, "character": 0},
+                           "end": {"line": 0, "character": 0}}, "text": "ab"}]
+    return [{"range": {"start": {"line": 0, "character": 0},
+                       "end": {"line": 0, "character": 2}}, "text": ""}]
+
+
+def row(name, path, runs, lsp, check, whole):
+    """With whole, each change sends the whole text, as a client of full synchronisation does;
+    else the two keystrokes of keystrokes(), as an editor sends an edit."""
     text = path.read_bytes().decode("cp932")
     texts = ["// a comment line that makes the text new\r\n" + text, text]
     uri = path.resolve().as_uri()
@@ -162,9 +174,9 @@ def row(name, path, runs, lsp, check):
     for i in range(runs + 1):
         elapsed, document = check_time(check, path)
         version += 1
+        changes = [{"text": texts[version % 2]}] if whole else keystrokes(version)
         start = server.notify("textDocument/didChange", {
-            "textDocument": {"uri": uri, "version": version},
-            "contentChanges": [{"text": texts[version % 2]}]})
+            "textDocument": {"uri": uri, "version": version}, "contentChanges": changes})
         arrival, diagnostics = server.published(uri, version)
         if i == 0:
             continue
@@ -180,8 +192,9 @@ def row(name, path, runs, lsp, check):
 
     ratio = statistics.median(times["server"]) / statistics.median(times["check"])
     megabytes = path.stat().st_size / 1e6
-    print(f"| {name} | {megabytes:.1f} | {findings_of(document)} | {spread(times['check'])} | "
-          f"{spread(times['server'])} | {ratio:.2f} |")
+    print(f"| {name} | {'whole text' if whole else 'two keystrokes'} | {megabytes:.1f} | "
+          f"{findings_of(document)} | {spread(times['check'])} | {spread(times['server'])} | "
+          f"{ratio:.2f} |")
 
 
 REQUESTS = ["definition", "hover", "completion", "references", "documentSymbol"]
@@ -225,6 +238,86 @@ def request_rows(name, path, runs, lsp):
         print(f"| {name} | {megabytes:.1f} | {method} | {min(milliseconds):.2f} / "
               f"{statistics.median(milliseconds):.2f} / {max(milliseconds):.2f} |")
     server.close()
+
+
+def after_change_rows(name, path, runs, lsp):
+    """Requests sent right after a two-keystroke change, before its diagnostics: from the first
+    byte of the change to the last byte of the answer."""
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    server = opened(lsp, uri, text)
+    position = route_end(text)
+    megabytes = path.stat().st_size / 1e6
+    version = 1
+    for method in ["definition", "hover", "completion"]:
+        times = []
+        for i in range(runs + 1):
+            version += 1
+            start = server.notify("textDocument/didChange", {
+                "textDocument": {"uri": uri, "version": version},
+                "contentChanges": keystrokes(version)})
+            server.next_id += 1
+            request_id = server.next_id
+            # The position is on a line below the edit, which keeps its columns.
+            server.send({"jsonrpc": "2.0", "id": request_id, "method": "textDocument/" + method,
+                         "params": {"textDocument": {"uri": uri}, "position": position}})
+            arrival, answer = server.receive(lambda m: m.get("id") == request_id)
+            if answer.get("result") is None:
+                sys.exit(f"{name}: {method} after a change has no answer: {answer}")
+            server.published(uri, version)
+            if i:
+                times.append((arrival - start) * 1000)
+        print(f"| {name} | {megabytes:.1f} | {method} right after a change | {min(times):.2f} / "
+              f"{statistics.median(times):.2f} / {max(times):.2f} |")
+    server.close()
+
+
+def peak_line(name, path, lsp, changes=20):
+    """The server's peak resident memory over a session that opens the file and changes it."""
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    server = opened(lsp, uri, text)
+    for version in range(2, changes + 2):
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": version},
+            "contentChanges": keystrokes(version)})
+        server.published(uri, version)
+    server.request("textDocument/hover", {"textDocument": {"uri": uri},
+                                          "position": route_end(text)})
+    status = open(f"/proc/{server.process.pid}/status").read()
+    peak = next(int(line.split()[1]) for line in status.splitlines()
+                if line.startswith("VmHWM")) / 1024
+    server.close()
+    print(f"The server's peak resident memory (VmHWM) over a session of {name}: didOpen, "
+          f"{changes} two-keystroke changes and a hover: {peak:.0f} MiB.")
+
+
+def changes_burst_line(name, path, lsp, count):
+    """count whole-text changes written at once, as a client of full synchronisation sends them
+    while the author types: how many of them the server checks."""
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    server = opened(lsp, uri, text)
+    texts = ["// a comment line that makes the text new\r\n" + text, text]
+    data = b"".join(Server.frame({"jsonrpc": "2.0", "method": "textDocument/didChange",
+                                  "params": {"textDocument": {"uri": uri, "version": version},
+                                             "contentChanges": [{"text": texts[version % 2]}]}})
+                    for version in range(2, count + 2))
+    writer = threading.Thread(target=lambda: (server.process.stdin.write(data),
+                                              server.process.stdin.flush()))
+    start = time.perf_counter()
+    writer.start()
+    published = 0
+    while True:
+        arrival, message = server.receive(
+            lambda m: m.get("method") == "textDocument/publishDiagnostics")
+        published += 1
+        if message["params"].get("version") == count + 1:
+            break
+    writer.join()
+    server.close()
+    print(f"{count} whole-text changes of {name} ({len(data) / 1e6:.0f} MB) written at once: "
+          f"{published} checked and published, {arrival - start:.2f} s to the last.")
 
 
 def burst_line(lsp, count):
@@ -296,32 +389,45 @@ def main():
     parser.add_argument("--folder", type=pathlib.Path, default=pathlib.Path("/tmp/horomine-bench"))
     parser.add_argument("--scales", default="1 10", help="realistic scales, about 1.1 MB each")
     parser.add_argument("--burst", type=int, default=40000, help="documents opened at once")
+    parser.add_argument("--change-bursts", default="1:100 15:200",
+                        help="scale:count of whole-text changes written at once")
     args = parser.parse_args()
     build()
     args.folder.mkdir(parents=True, exist_ok=True)
     lsp, check = BUILD / "horomine-lsp", BUILD / "horomine-check"
-    print("| File | MB | findings | check s (min / median / max) | "
-          "didChange to publishDiagnostics s (min / median / max) | server/check |")
-    print("|---|---:|---:|---:|---:|---:|")
-    for scale in args.scales.split():
-        name = f"realistic-{scale}"
-        path = args.folder / f"{name}.snr"
+    def scenario(scale):
+        path = args.folder / f"realistic-{scale}.snr"
         if not path.exists() or path.stat().st_size == 0:
             subprocess.run([BUILD / "bench" / "scenario-gen", "--shape", "realistic", "--scale",
                             scale, "--seed", "1", "-o", path], check=True)
-        row(name, path, args.runs, lsp, check)
+        return path
+
+    print("| File | change | MB | findings | check s (min / median / max) | "
+          "didChange to publishDiagnostics s (min / median / max) | server/check |")
+    print("|---|---|---:|---:|---:|---:|---:|")
+    for scale in args.scales.split():
+        for whole in (False, True):
+            row(f"realistic-{scale}", scenario(scale), args.runs, lsp, check, whole)
     print()
     print("| File | MB | request | request to answer ms (min / median / max) |")
     print("|---|---:|---|---:|")
     for scale in args.scales.split():
         name = f"realistic-{scale}"
         request_rows(name, args.folder / f"{name}.snr", args.runs, lsp)
+        after_change_rows(name, args.folder / f"{name}.snr", args.runs, lsp)
+    print()
+    for scale in args.scales.split():
+        peak_line(f"realistic-{scale}", scenario(scale), lsp)
+    for burst in args.change_bursts.split():
+        scale, count = burst.split(":")
+        changes_burst_line(f"realistic-{scale}", scenario(scale), lsp, int(count))
     print()
     burst_line(lsp, args.burst)
     print()
     print(machine(), f"Rounds: {args.runs}.")
     if os.environ.get("INSTRUCTIONS", "yes") != "no" and shutil.which("valgrind"):
-        count_instructions(name, path, lsp, check)
+        name = f"realistic-{args.scales.split()[-1]}"
+        count_instructions(name, scenario(args.scales.split()[-1]), lsp, check)
 
 
 if __name__ == "__main__":

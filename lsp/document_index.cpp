@@ -76,6 +76,17 @@ const std::array<LookedAt, kSectionCount>& LookedAtFields(bool outline) {
     return tables[outline ? 1 : 0];
 }
 
+// The sections whose rows hold fields that define or name ids.
+const RecordedLine::Sections kSectionsWithIds = [] {
+    RecordedLine::Sections sections = 0;
+    for (const SectionRule& rule : kSectionRules) {
+        for (const FieldRule& field : rule.fields) {
+            if (field.role != FieldRole::kNone) sections |= RecordedLine::Bit(rule.section);
+        }
+    }
+    return sections;
+}();
+
 std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
     return (std::uint64_t{key} << 2) | static_cast<std::uint64_t>(table);
 }
@@ -340,9 +351,9 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
 }
 
 void DocumentIndex::Recorder::Line(const RecordedLine& record) {
-    // Asked every few thousand lines: a few times in a large document's reading.
+    // Asked every few hundred lines: a message waits a fraction of a millisecond for the end.
     if (stop && untilAsked-- == 0) {
-        untilAsked = 4095;
+        untilAsked = 255;
         if (stop()) throw IndexStopped{};
     }
     const auto line = static_cast<std::uint32_t>(record.number - 1);
@@ -357,6 +368,8 @@ void DocumentIndex::Recorder::Line(const RecordedLine& record) {
                 sections &= static_cast<RecordedLine::Sections>(~RecordedLine::Bit(kDoumei));
             }
         }
+        // Most rows (messages, conditions, happenings) hold no id.
+        sections &= kSectionsWithIds;
         if (sections == 0) return;
         Cut(record, line, sections);
         AddFields(sections, !record.failed, line);

@@ -110,6 +110,6 @@ void DocumentText::Edit(TextPosition start, TextPosition end, std::string_view i
     const auto place = unencodable.erase(first, last);
     unencodable.insert(place, added.begin(), added.end());
 
-    lines = LineIndex(text);
-    byteLines = LineIndex(bytes);
+    lines.Replace(text, from, to - from, inserted.size());
+    byteLines.Replace(bytes, byteFrom, byteTo - byteFrom, insertedBytes.size());
 }

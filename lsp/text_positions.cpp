@@ -130,6 +130,37 @@ LineIndex::LineIndex(std::string_view text) : text(text) {
     }
 }
 
+void LineIndex::Replace(std::string_view newText, std::size_t from, std::size_t removed,
+                        std::size_t inserted) {
+    // The line before the edit's first byte starts where it did: a CR before the edit may now be
+    // followed by an LF. The line after the edit's last byte starts where it did, moved by the
+    // difference: the byte that ends the line before it is no part of the edit.
+    const std::size_t first = from == 0 ? 0 : LineOf(from - 1);
+    const std::size_t last = LineOf(from + removed);
+    const bool next = last + 1 < starts.size();
+    text = newText;
+    const std::size_t begin = starts[first];
+    const std::size_t end = next ? starts[last + 1] - removed + inserted : text.size();
+    std::vector<std::size_t> found;
+    for (std::size_t at = begin; at < end; ++at) {
+        const char c = text[at];
+        const bool lineEnd =
+            c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+        // The start after the last line end is the next line's, kept below, but at the text's end.
+        if (lineEnd && (at + 1 < end || !next)) found.push_back(at + 1);
+    }
+    const auto kept = starts.begin() + static_cast<std::ptrdiff_t>(first) + 1;
+    const auto after =
+        starts.begin() + static_cast<std::ptrdiff_t>(next ? last + 1 : starts.size());
+    const std::size_t moved = static_cast<std::size_t>(starts.end() - after);
+    const auto at = starts.erase(kept, after);
+    starts.insert(at, found.begin(), found.end());
+    for (auto place = starts.end() - static_cast<std::ptrdiff_t>(moved); place != starts.end();
+         ++place) {
+        *place = *place - removed + inserted;
+    }
+}
+
 std::size_t LineIndex::LineOf(std::size_t offset) const {
     return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
                                     starts.begin()) -

@@ -40,6 +40,10 @@ public:
     explicit LineIndex(std::string_view text);
     // The same lines, of the same text in another place (a copy or a move of it).
     void Retarget(std::string_view sameText) { text = sameText; }
+    // The lines of newText, the text with removed bytes at from replaced by inserted ones: only
+    // the lines of the edit are looked for again.
+    void Replace(std::string_view newText, std::size_t from, std::size_t removed,
+                 std::size_t inserted);
 
     // At least one: an empty text is one empty line, and a text that ends in a line end has an
     // empty line after it.
