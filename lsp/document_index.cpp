@@ -87,10 +87,6 @@ const RecordedLine::Sections kSectionsWithIds = [] {
     return sections;
 }();
 
-std::uint64_t DefinitionKey(IdTable table, std::uint32_t key) {
-    return (std::uint64_t{key} << 2) | static_cast<std::uint64_t>(table);
-}
-
 }  // namespace
 
 // Builds the index from the lines the reader tells of, in file order.
@@ -137,7 +133,8 @@ private:
     std::vector<std::uint32_t> openNodes;       // of the open sections
     std::vector<std::uint32_t> chainRows;       // the rows that continuation lines go on
     std::optional<std::uint32_t> previousLine;  // the last line read, from 0
-    std::vector<std::uint32_t> needed;          // the fields of the line that are cut
+    std::vector<std::uint32_t> needed;          // the fields of the line that are cut, where made
+    std::span<const std::uint32_t> looked;      // the fields of the line that are cut
     std::vector<std::string_view> cut;          // those fields, by number
     std::vector<FieldColumns> columns;          // their columns, by number
     std::string_view editorLine;                // of the line cut last
@@ -206,27 +203,47 @@ void DocumentIndex::Recorder::AddRow(Section section, const RecordedLine& record
 void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line,
                                   RecordedLine::Sections sections) {
     const LineFields& fields = *record.fields;
-    needed.clear();
+    // A row of one section that was read has every field its rule reads: the section's own list
+    // serves as it is.
+    const bool oneSection = std::popcount(sections) == 1;
     bool all = false;
-    for (std::size_t section = 0; section < kSectionCount; ++section) {
-        if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
+    if (oneSection) {
+        const auto section = static_cast<std::size_t>(std::countr_zero(sections));
         const LookedAt& lookedAt = LookedAtFields(index.outlined)[section];
-        for (std::uint32_t at : lookedAt.fields) {
-            if (at < fields.size()) needed.push_back(at);
-        }
-        if (lookedAt.allFrom) {
-            all = true;
-            for (std::size_t at = *lookedAt.allFrom; at < fields.size(); ++at) {
+        all = lookedAt.allFrom.has_value();
+        if (!all && !record.failed) {
+            looked = lookedAt.fields;
+        } else {
+            needed.clear();
+            for (std::uint32_t at : lookedAt.fields) {
+                if (at < fields.size()) needed.push_back(at);
+            }
+            for (std::size_t at = lookedAt.allFrom.value_or(fields.size()); at < fields.size();
+                 ++at) {
                 needed.push_back(static_cast<std::uint32_t>(at));
             }
+            looked = needed;
         }
-    }
-    // The fields of one section come in line order.
-    if (std::popcount(sections) > 1) {
+    } else {
+        needed.clear();
+        for (std::size_t section = 0; section < kSectionCount; ++section) {
+            if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
+            const LookedAt& lookedAt = LookedAtFields(index.outlined)[section];
+            for (std::uint32_t at : lookedAt.fields) {
+                if (at < fields.size()) needed.push_back(at);
+            }
+            if (lookedAt.allFrom) {
+                all = true;
+                for (std::size_t at = *lookedAt.allFrom; at < fields.size(); ++at) {
+                    needed.push_back(static_cast<std::uint32_t>(at));
+                }
+            }
+        }
         std::sort(needed.begin(), needed.end());
         needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+        looked = needed;
     }
-    const std::size_t count = needed.empty() ? 0 : needed.back() + 1;
+    const std::size_t count = looked.empty() ? 0 : looked.back() + 1;
     // Only the entries of the fields needed are written and read.
     cut.resize(count);
     columns.resize(count);
@@ -238,7 +255,7 @@ void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line
             ++at;
         });
     } else {
-        for (std::uint32_t at : needed) cut[at] = fields[at];
+        for (std::uint32_t at : looked) cut[at] = fields[at];
     }
     editorLine = lines.Line(line);
     // Most lines differ from the reader's text only by the TABs they open with: there a place in
@@ -253,7 +270,7 @@ void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line
             counted = offset;
             return column;
         };
-        for (std::uint32_t at : needed) {
+        for (std::uint32_t at : looked) {
             const std::string_view field = cut[at];
             const auto offset = static_cast<std::size_t>(field.data() - record.text.data());
             const std::string_view trimmed = Trim(field);
@@ -271,7 +288,7 @@ void DocumentIndex::Recorder::Cut(const RecordedLine& record, std::uint32_t line
         return;
     }
     NormalisedColumns walk(editorLine, record.text);
-    for (std::uint32_t at : needed) {
+    for (std::uint32_t at : looked) {
         const std::string_view field = cut[at];
         const auto offset = static_cast<std::size_t>(field.data() - record.text.data());
         const std::string_view trimmed = Trim(field);
@@ -318,26 +335,26 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
                 indexed.start = columns[at].start;
                 indexed.end = columns[at].end;
                 indexed.cutEnd = columns[at].cutEnd;
-                indexed.key = index.KeyOf(FieldText(field.reading, cut[at], scratch));
+                indexed.key = index.Keep(FieldText(field.reading, cut[at], scratch));
                 const FieldColumns& where = columns[at];
                 indexed.shown = where.endByte - where.startByte == Trim(cut[at]).size()
                                     ? indexed.key
-                                    : index.KeyOf(Shown(at, field.reading));
+                                    : index.Keep(Shown(at, field.reading));
                 indexed.table = field.table;
                 indexed.role = field.role;
                 indexed.read = read;
                 index.fields.push_back(indexed);
                 if (field.role == FieldRole::kDefines) {
                     // The name is the field that the rule reads as it was cut.
-                    std::string rowName;
+                    KeptText rowName;
                     for (const FieldRule& other : rule.fields) {
                         if (other.reading == FieldReading::kAsCut && other.index < cut.size()) {
-                            rowName = Trim(Shown(other.index, FieldReading::kAsCut));
+                            rowName = index.Keep(Trim(Shown(other.index, FieldReading::kAsCut)));
                         }
                     }
                     index.definitions.push_back(IdDefinition{field.table, indexed.key,
-                                                             indexed.shown, std::move(rowName),
-                                                             line, index.fields.size() - 1, false});
+                                                             indexed.shown, rowName, line,
+                                                             index.fields.size() - 1, false});
                 }
                 if (!field.andAfter) break;
             }
@@ -445,25 +462,25 @@ ReadRecorder& DocumentIndex::Record(const LineIndex& lines, bool outline,
 void DocumentIndex::Finish() {
     recorder.reset();
     // The definitions by table and key, each key's in file order.
+    const auto order = [&](std::uint32_t x, std::uint32_t y) {
+        const IdDefinition& a = definitions[x];
+        const IdDefinition& b = definitions[y];
+        if (a.table != b.table) return a.table < b.table;
+        return Text(a.key) < Text(b.key);
+    };
     byKey.resize(definitions.size());
     for (std::uint32_t i = 0; i < byKey.size(); ++i) byKey[i] = i;
-    std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return DefinitionKey(definitions[a].table, definitions[a].key) <
-               DefinitionKey(definitions[b].table, definitions[b].key);
-    });
+    std::stable_sort(byKey.begin(), byKey.end(), order);
     for (std::size_t i = 1; i < byKey.size(); ++i) {
-        const IdDefinition& before = definitions[byKey[i - 1]];
-        IdDefinition& definition = definitions[byKey[i]];
-        definition.repeated = before.table == definition.table && before.key == definition.key;
+        definitions[byKey[i]].repeated = !order(byKey[i - 1], byKey[i]);
     }
 }
 
-std::uint32_t DocumentIndex::KeyOf(std::string_view id) {
-    const auto found = keyNumbers.find(id);
-    if (found != keyNumbers.end()) return found->second;
-    const auto number = static_cast<std::uint32_t>(keys.size());
-    keys.push_back(&keyNumbers.emplace(std::string(id), number).first->first);
-    return number;
+KeptText DocumentIndex::Keep(std::string_view text) {
+    const KeptText kept{static_cast<std::uint32_t>(texts.size()),
+                        static_cast<std::uint32_t>(text.size())};
+    texts += text;
+    return kept;
 }
 
 std::span<const IndexedField> DocumentIndex::FieldsAt(std::uint32_t line, std::uint32_t character,
@@ -483,16 +500,18 @@ std::span<const IndexedField> DocumentIndex::FieldsAt(std::uint32_t line, std::u
     return {begin, end};
 }
 
-std::span<const std::uint32_t> DocumentIndex::Definitions(IdTable table, std::uint32_t key) const {
-    const std::uint64_t wanted = DefinitionKey(table, key);
-    const auto keyOf = [&](std::uint32_t at) {
-        return DefinitionKey(definitions[at].table, definitions[at].key);
+std::span<const std::uint32_t> DocumentIndex::Definitions(IdTable table,
+                                                          std::string_view key) const {
+    const auto before = [&](std::uint32_t at, std::string_view text) {
+        const IdDefinition& definition = definitions[at];
+        return definition.table < table ||
+               (definition.table == table && Text(definition.key) < text);
     };
-    const auto begin =
-        std::lower_bound(byKey.begin(), byKey.end(), wanted,
-                         [&](std::uint32_t at, std::uint64_t k) { return keyOf(at) < k; });
-    const auto end =
-        std::upper_bound(begin, byKey.end(), wanted,
-                         [&](std::uint64_t k, std::uint32_t at) { return k < keyOf(at); });
-    return {begin, end};
+    const auto after = [&](std::string_view text, std::uint32_t at) {
+        const IdDefinition& definition = definitions[at];
+        return table < definition.table ||
+               (table == definition.table && text < Text(definition.key));
+    };
+    const auto begin = std::lower_bound(byKey.begin(), byKey.end(), key, before);
+    return {begin, std::upper_bound(begin, byKey.end(), key, after)};
 }

@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lsp/text_positions.h"
@@ -22,6 +21,12 @@
 // path of the reading takes it.
 struct IndexStopped {};
 
+// A text that the index keeps, by its place among the others (DocumentIndex::Text).
+struct KeptText {
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+};
+
 // A field of a row that defines or names an id of a table; a field of two rows (a line of two
 // open sections) is there once for each.
 struct IndexedField {
@@ -30,8 +35,8 @@ struct IndexedField {
     std::uint32_t end = 0;
     std::uint32_t cutStart = 0;  // the field as cut, its spaces included
     std::uint32_t cutEnd = 0;
-    std::uint32_t key = 0;    // the id as the checks compare it: DocumentIndex::Key
-    std::uint32_t shown = 0;  // the id as the editor shows it, also a key
+    KeptText key;    // the id as the checks compare it
+    KeptText shown;  // the id as the editor shows it
     IdTable table = IdTable::kDaimyou;
     FieldRole role = FieldRole::kNames;  // kDefines or kNames
     // False on a line that could not be read, which no check compares: only completion answers
@@ -41,12 +46,12 @@ struct IndexedField {
 
 struct IdDefinition {
     IdTable table;
-    std::uint32_t key;
-    std::uint32_t shown;  // the id as the editor shows it
-    std::string name;     // trimmed, as the editor shows it
-    std::uint32_t line;   // from 0
-    std::size_t field;    // the id field, in Fields()
-    bool repeated;        // an earlier row of its table defines the id too
+    KeptText key;
+    KeptText shown;      // the id as the editor shows it
+    KeptText name;       // trimmed, as the editor shows it
+    std::uint32_t line;  // from 0
+    std::size_t field;   // the id field, in Fields()
+    bool repeated;       // an earlier row of its table defines the id too
 };
 
 // A range of whole lines, from 0; end is the last line and endColumn its length.
@@ -102,16 +107,17 @@ public:
     std::span<const IndexedField> FieldsAt(std::uint32_t line, std::uint32_t character,
                                            bool cut) const;
     // The rows of table that define key, in file order (as indexes into AllDefinitions()).
-    std::span<const std::uint32_t> Definitions(IdTable table, std::uint32_t key) const;
+    std::span<const std::uint32_t> Definitions(IdTable table, std::string_view key) const;
     const std::vector<IdDefinition>& AllDefinitions() const { return definitions; }
-    // The text of a key: fields with equal keys compare equal.
-    std::string_view Key(std::uint32_t key) const { return *keys[key]; }
+    std::string_view Text(KeptText kept) const {
+        return std::string_view(texts).substr(kept.start, kept.size);
+    }
 
 private:
     class Recorder;
     friend class Recorder;
 
-    std::uint32_t KeyOf(std::string_view id);
+    KeptText Keep(std::string_view text);
 
     std::unique_ptr<Recorder> recorder;
     bool outlined = true;
@@ -120,15 +126,7 @@ private:
     std::string names;  // of the nodes, one after another
     std::vector<IndexedField> fields;
     std::vector<IdDefinition> definitions;
-    // Looked up by views, without a copy.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyNumbers;
-    std::vector<const std::string*> keys;  // of keyNumbers, by number
+    std::string texts;  // of the fields and definitions, one after another
     // The definitions by table and key, each key's in file order.
     std::vector<std::uint32_t> byKey;
 };

@@ -383,7 +383,7 @@ void Server::Definition(Json& params, const Json& id) {
     const std::span<const IndexedField> found = FieldsAt(params, uri, index, false);
     std::vector<std::uint32_t> rows;
     for (const IndexedField& field : found) {
-        const auto same = index->Definitions(field.table, field.key);
+        const auto same = index->Definitions(field.table, index->Text(field.key));
         rows.insert(rows.end(), same.begin(), same.end());
     }
     if (rows.empty()) return Answer(id, nullptr);
@@ -405,11 +405,11 @@ void Server::Hover(Json& params, const Json& id) {
     std::vector<std::uint32_t> rows;
     std::string missing;
     for (const IndexedField& field : found) {
-        const auto same = index->Definitions(field.table, field.key);
+        const auto same = index->Definitions(field.table, index->Text(field.key));
         rows.insert(rows.end(), same.begin(), same.end());
         // An id that no row of the table it names defines: a slip of the keyboard, most likely.
         if (same.empty() && missing.empty()) {
-            missing = Markdown(index->Key(field.shown)) + " を定義する" +
+            missing = Markdown(index->Text(field.shown)) + " を定義する" +
                       std::string(IdTableName(field.table)) + "の行はありません。";
         }
     }
@@ -420,7 +420,8 @@ void Server::Hover(Json& params, const Json& id) {
         const IdDefinition& definition = index->AllDefinitions()[row];
         if (!text.empty()) text += "\n\n";
         text += "**" + std::string(IdTableName(definition.table)) + "** " +
-                Markdown(index->Key(definition.shown)) + " " + Markdown(definition.name) + "（" +
+                Markdown(index->Text(definition.shown)) + " " +
+                Markdown(index->Text(definition.name)) + "（" +
                 std::to_string(definition.line + 1) + "行目）";
     }
     if (text.empty()) text = missing;
@@ -444,7 +445,8 @@ void Server::References(Json& params, const Json& id) {
     for (const IndexedField& candidate : index->Fields()) {
         if (!candidate.read || (candidate.role == FieldRole::kDefines && !declaration)) continue;
         const bool same = std::any_of(found.begin(), found.end(), [&](const IndexedField& field) {
-            return field.table == candidate.table && field.key == candidate.key;
+            return field.table == candidate.table &&
+                   index->Text(field.key) == index->Text(candidate.key);
         });
         // A field of two rows is one place.
         if (!same || (last != nullptr && last->line == candidate.line &&
@@ -471,10 +473,11 @@ void Server::Completion(Json& params, const Json& id) {
         for (const IdDefinition& definition : index->AllDefinitions()) {
             // An id defined twice is offered once.
             if (definition.table != names->table || definition.repeated) continue;
-            items.push_back({{"label", index->Key(definition.shown)},
+            const std::string name(index->Text(definition.name));
+            items.push_back({{"label", index->Text(definition.shown)},
                              {"kind", kCompletionReference},
-                             {"detail", definition.name},
-                             {"labelDetails", {{"detail", " " + definition.name}}}});
+                             {"detail", name},
+                             {"labelDetails", {{"detail", " " + name}}}});
         }
         answer = MessageText({{"isIncomplete", false}, {"items", std::move(items)}});
     }

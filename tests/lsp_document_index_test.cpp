@@ -113,7 +113,7 @@ TEST(DocumentIndexTest, FieldsAreFoundByTheTextTheReaderCompares) {
             EXPECT_TRUE(found.empty());
         } else {
             ASSERT_EQ(found.size(), 1U);
-            EXPECT_EQ(index.Key(found[0].key), c.id);
+            EXPECT_EQ(index.Text(found[0].key), c.id);
             EXPECT_EQ(found[0].table, IdTable::kShiro);
             EXPECT_EQ(found[0].role, FieldRole::kNames);
         }
@@ -132,8 +132,9 @@ TEST(DocumentIndexTest, TheRowsOfTheTablesDefineTheirIdsAndTheirFieldsNameOthers
     using Found = std::tuple<IdTable, std::string, std::uint32_t, bool>;
     std::vector<Found> found;
     for (const IdDefinition& definition : index.AllDefinitions()) {
-        found.emplace_back(definition.table, definition.name, definition.line, definition.repeated);
-        EXPECT_EQ(index.Key(definition.key), "D01");
+        found.emplace_back(definition.table, std::string(index.Text(definition.name)),
+                           definition.line, definition.repeated);
+        EXPECT_EQ(index.Text(definition.key), "D01");
     }
     EXPECT_EQ(found, (std::vector<Found>{{IdTable::kDaimyou, "甲", 1, false},
                                          {IdTable::kDaimyou, "乙", 2, true},
