@@ -1,32 +1,38 @@
 #!/usr/bin/env python3
-"""Times the language server from a didChange of a whole scenario to its publishDiagnostics,
+"""Times the language server from a didChange of a scenario to its publishDiagnostics,
 beside the command line's check of the same file (horomine-check --format json FILE).
 
-    bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"] [--burst BURST]
+    bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"] [--burst N]
+                         [--change-bursts "1:100 15:200"]
 
 Builds horomine-lsp, horomine-check and scenario-gen in a Release build in build-bench, writes
 realistic scenarios of about 1.1 MB per scale unit into FOLDER (default /tmp/horomine-bench;
-files already there are used again), and prints one row per file: the minimum, median and
-maximum wall time of each over N rounds (default 10) after a warm-up round, in which the two
-take turns so that the load of a shared machine falls on both alike. Run by hand, never in CI.
+files already there are used again), and prints one row per file and kind of change: the
+minimum, median and maximum wall time of each over N rounds (default 10) after a warm-up round,
+in which the two take turns so that the load of a shared machine falls on both alike. A change is
+either two keystrokes at the start of the first line (and their deletion, by turns), sent as a
+range as an editor sends an edit, or the whole text, as a client of full synchronisation sends
+it. Run by hand, never in CI.
 
 A second table times the requests an editor asks while the author reads, on the text the last
 check left: from the first byte of a definition, hover, completion, references or documentSymbol
 request at the second end of the file's first route to the last byte of its answer, on a server
-that has opened the file and published its diagnostics.
+that has opened the file and published its diagnostics; and definition, hover and completion
+sent right after a two-keystroke change, from the first byte of the change to the last byte of
+the answer.
 
-A third line times a burst of didOpen: BURST small documents (default 40000) opened in one write,
-from its first byte to the last byte of the last document's publishDiagnostics.
+Then it prints the server's peak resident memory over a session (didOpen, 20 changes, a hover),
+how many of a burst of whole-text changes written at once the server checks, and the time of a
+burst of didOpen of small documents.
 
 Where valgrind is installed (and INSTRUCTIONS is not "no"), it then prints the instructions that
 callgrind counts for the last file: a server session that opens it (initialize, didOpen, shutdown,
 exit) and the command line's check of it, the figure to compare two builds by.
 
-The server is started once per file and keeps running: each timed change sends the whole text
-again, one round with a comment line at the top and the next without, so that every change is
-a new text. Its time runs from the first byte of the didChange written to the server's
-standard input to the last byte of the publishDiagnostics of that version read from its
-standard output; the command line's is the wall time of the whole process.
+The server is started once per file and keeps running. A change's time runs from the first
+byte of the didChange written to the server's standard input to the last byte of the
+publishDiagnostics of that version read from its standard output; the command line's is the
+wall time of the whole process.
 """
 import argparse
 import json
