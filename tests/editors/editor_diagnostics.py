@@ -2,8 +2,17 @@
 """Opens a scenario in a real editor, headless, with the README's settings for it, and compares
 the diagnostics the editor shows with the command line's on the same text: after the file is
 opened, after a line is inserted at its top (every finding one line further down), and after the
-last general's row is cut short (its read failure an Error at its line, the findings kept).
-Neovim also asks for the definition at a route end and for the outline.
+last general's row is cut short (its read failure an Error at its line, the findings kept). The
+list of diagnostics that the README names holds as many as there are after opening. Then the
+scenario is saved twice: with a character that the editor cannot write in cp932, which must
+leave the file's bytes as they were, and with one it writes, which must give the cp932 bytes of
+the edited text. Neovim also asks for the definition at a route end and for the outline, jumps
+with the README's gd and reports its other mappings and its omnifunc.
+
+Kate, which has no headless mode of its own, runs on Qt's offscreen platform with the README's
+settings and syntax file: it opens the scenario, and the server it starts must be handed the
+text as cp932 gives it and publish the command line's findings; what Kate shows of them is not
+read, and nothing is edited or saved.
 """
 import argparse
 import json
@@ -15,28 +24,50 @@ import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-# Not found: the test is skipped (scripts/test installs both editors).
+# Not found: the test is skipped (scripts/test installs the editors).
 SKIP = 77
 
+# Each editor's README subsection, its settings block and file, how it is run on them, the list
+# of diagnostics that the README names, and the save: "refused" is a character that the editor
+# must refuse to write in cp932, "kept" one that it writes, as the byte pair that cp932 decodes
+# to "～". Neovim and Vim convert with the system's iconv, which writes "〜" (U+301C) as "～";
+# Emacs's cp932 has no "〜", which the README's settings refuse.
 EDITORS = {
-    "nvim": {"block": "lua", "config": "init.lua",
-             "command": lambda: ["nvim", "--headless", "-u", "NONE", "-i", "NONE", "-n",
-                                 "-c", "luafile " + str(HERE / "nvim_diagnostics.lua")]},
-    "emacs": {"block": "elisp", "config": "init.el",
-              "command": lambda: ["emacs", "--batch", "-l",
-                                  str(HERE / "emacs_diagnostics.el")]},
+    "nvim": {"heading": "Neovim", "block": "lua", "config": "init.lua",
+             "command": lambda config: ["nvim", "--headless", "-u", "NONE", "-i", "NONE", "-n",
+                                        "-c", "luafile " + str(HERE / "nvim_diagnostics.lua")],
+             "list": r"`:(lua [^`]+)`", "refused": "😀", "kept": "〜"},
+    "vim": {"heading": "Vim", "block": "vim", "config": "vimrc",
+            "command": lambda config: ["vim", "-N", "-u", str(config), "-i", "NONE", "-n", "-es",
+                                       "-S", str(HERE / "vim_diagnostics.vim")],
+            "list": r"`:(lopen)`", "refused": "😀", "kept": "〜"},
+    "emacs": {"heading": "Emacs", "block": "elisp", "config": "init.el",
+              "command": lambda config: ["emacs", "--batch", "-l",
+                                         str(HERE / "emacs_diagnostics.el")],
+              "list": r"`M-x ([^`]+)`", "refused": "〜", "kept": "～"},
+    "kate": {"heading": "Kate", "block": "json", "program": "kate"},
 }
 
 
-def readme_settings(readme, block):
-    """The first code block of that language in the README's section on editors."""
+def readme_section(readme, heading):
+    """The text of the README's subsection of the section on editors with that heading (its
+    first word, the rest of the heading line aside)."""
     text = readme.read_text(encoding="utf-8")
     section = re.search(r"^## エディタで使う\n(.*?)(?=^## )", text, re.S | re.M)
     if not section:
         sys.exit("README.md has no section 「エディタで使う」")
-    code = re.search(r"^```" + block + r"\n(.*?)^```", section.group(1), re.S | re.M)
+    part = re.search(r"^### " + re.escape(heading) + r"(?:[ （][^\n]*)?\n(.*?)(?=^##|\Z)",
+                     section.group(1), re.S | re.M)
+    if not part:
+        sys.exit(f"README.md's section on editors has no subsection {heading}")
+    return part.group(1)
+
+
+def readme_block(text, block):
+    """The first code block of that language in a part of the README."""
+    code = re.search(r"^```" + block + r"\n(.*?)^```", text, re.S | re.M)
     if not code:
-        sys.exit(f"README.md's section on editors has no {block} block")
+        sys.exit(f"the README's part has no {block} block")
     return code.group(1)
 
 
@@ -162,8 +193,15 @@ def route_end(lines):
                    "end": {"line": row, "character": start + len(shiro)}}
 
 
+# The README's Neovim mappings: each key and the vim.lsp.buf function it calls ("\\" is the
+# default <Leader>).
+MAPPINGS = {"K": "hover", "gd": "definition", "gr": "references", "\\rn": "rename",
+            "\\ca": "code_action"}
+
+
 def check_requests(requests, lines):
-    """Neovim's answers for the definition at a route end and for the outline."""
+    """Neovim's answers for the definition at a route end and for the outline, where gd took
+    the cursor from the route end, its mappings and its omnifunc."""
     _, target = route_end(lines)
     print("answers:", json.dumps(requests, ensure_ascii=False))
     results = []
@@ -174,6 +212,10 @@ def check_requests(requests, lines):
            for s in requests["outline"]]
     want = outline(lines)
     results.append(compare_answer("the outline", want, got))
+    results.append(compare_answer("the cursor after gd", target["start"], requests["gd"]))
+    mappings = {key: requests["mappings"].get(key) for key in MAPPINGS}
+    results.append(compare_answer("the mappings", MAPPINGS, mappings))
+    results.append(compare_answer("omnifunc", "v:lua.vim.lsp.omnifunc", requests["omnifunc"]))
     return all(results)
 
 
@@ -211,6 +253,34 @@ def compare(what, expected, actual):
     return False
 
 
+def run_editor(command, work, environment, deadline):
+    """Runs an editor to its end; fails the test when it fails or does not end in time."""
+    try:
+        run = subprocess.run(command, cwd=work, env=environment, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=deadline)
+    except subprocess.TimeoutExpired as timeout:
+        sys.exit(f"{command[0]} did not end: {timeout.stderr}")
+    if run.returncode != 0:
+        sys.exit(f"{command[0]} ended with status {run.returncode}:\n"
+                 f"{run.stdout.decode(errors='replace')}{run.stderr.decode(errors='replace')}")
+
+
+def check_saves(saved, refused_copy, original, edited, editor, scenario):
+    """The file after a save the editor had to refuse, and after the one it made."""
+    results = []
+    if not saved["refusal"]:
+        print(f"saving with {editor['refused']!r} was not refused", file=sys.stderr)
+        results.append(False)
+    if refused_copy.read_bytes() != original:
+        print(f"saving with {editor['refused']!r} changed the file's bytes", file=sys.stderr)
+        results.append(False)
+    if scenario.read_bytes() != edited:
+        print(f"saving with {editor['kept']!r} did not write the edited text in cp932: "
+              f"{scenario.read_bytes()[:80]!r}...", file=sys.stderr)
+        results.append(False)
+    return all(results)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("editor", choices=sorted(EDITORS))
@@ -218,6 +288,7 @@ def main():
     parser.add_argument("--check", required=True, help="horomine-check")
     parser.add_argument("--grammar", required=True, help="grammar-json")
     parser.add_argument("--readme", required=True, type=pathlib.Path)
+    parser.add_argument("--syntax", type=pathlib.Path, help="Kate's syntax file")
     parser.add_argument("--scenario", required=True, type=pathlib.Path)
     parser.add_argument("--work", required=True, type=pathlib.Path)
     parser.add_argument("--deadline", type=float, default=20.0, help="seconds per wait")
@@ -225,7 +296,7 @@ def main():
     GRAMMAR.update(json.loads(subprocess.run([args.grammar], capture_output=True,
                                              check=True).stdout))
     editor = EDITORS[args.editor]
-    program = editor["command"]()[0]
+    program = editor.get("program") or editor["command"]("")[0]
     if shutil.which(program) is None:
         print(f"{program} is not installed (scripts/test installs it)", file=sys.stderr)
         return SKIP
@@ -234,10 +305,24 @@ def main():
     args.work.mkdir(parents=True)
     scenario = args.work / args.scenario.name
     shutil.copyfile(args.scenario, scenario)
-    config = args.work / editor["config"]
-    config.write_text(readme_settings(args.readme, editor["block"]), encoding="utf-8")
-    output = args.work / "diagnostics.json"
+    readme = readme_section(args.readme, editor["heading"])
     expected = reference(args.check, scenario)
+    # The settings start "horomine-lsp" by name, as a user's PATH finds it.
+    bin_dir = args.work / "bin"
+    bin_dir.mkdir()
+    server = pathlib.Path(args.server).resolve()
+    path = f"{bin_dir}{os.pathsep}{os.environ['PATH']}"
+    if args.editor == "kate":
+        from kate_diagnostics import check_kate  # pylint: disable=import-outside-toplevel
+        return check_kate(args, readme, expected, server, bin_dir, path)
+
+    config = args.work / editor["config"]
+    config.write_text(readme_block(readme, editor["block"]), encoding="utf-8")
+    (bin_dir / "horomine-lsp").symlink_to(server)
+    listing = re.search(editor["list"], readme)
+    if not listing:
+        sys.exit(f"the README names no list of diagnostics for {program}")
+    output = args.work / "diagnostics.json"
 
     # The same edits, made to a copy of the file, give the command line's references for them.
     inserted = "// inserted at the top"
@@ -251,27 +336,23 @@ def main():
     lines[broken_line - 1] = broken_text
     broken_scenario = args.work / ("broken-" + scenario.name)
     broken_scenario.write_bytes("\r\n".join(lines).encode("cp932") + b"\r\n")
+    # The save keeps the line ends the file had, CR LF in the sample.
+    lines[0] += "～"
+    saved_text = "\r\n".join(lines).encode("cp932") + b"\r\n"
+    refused_copy = args.work / "after-the-refused-save"
 
-    # The settings start "horomine-lsp" by name, as a user's PATH finds it.
-    bin_dir = args.work / "bin"
-    bin_dir.mkdir()
-    (bin_dir / "horomine-lsp").symlink_to(pathlib.Path(args.server).resolve())
-    environment = dict(os.environ, PATH=f"{bin_dir}{os.pathsep}{os.environ['PATH']}",
-                       HOME=str(args.work), HOROMINE_CONFIG=str(config),
+    environment = dict(os.environ, PATH=path, HOME=str(args.work), HOROMINE_CONFIG=str(config),
                        HOROMINE_SCENARIO=str(scenario), HOROMINE_OUTPUT=str(output),
                        HOROMINE_DEADLINE_MS=str(int(args.deadline * 1000)),
                        HOROMINE_INSERTED_TEXT=inserted, HOROMINE_BROKEN_LINE=str(broken_line),
                        HOROMINE_BROKEN_TEXT=broken_text, HOROMINE_ROUTE_LINE=str(route_line),
-                       HOROMINE_ROUTE_CHARACTER=str(route_character))
-    try:
-        run = subprocess.run(editor["command"](), cwd=args.work, env=environment,
-                             stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=4 * args.deadline)
-    except subprocess.TimeoutExpired as timeout:
-        sys.exit(f"{program} did not end: {timeout.stderr}")
-    if run.returncode != 0 or not output.exists():
-        sys.exit(f"{program} ended with status {run.returncode}:\n"
-                 f"{run.stdout.decode(errors='replace')}{run.stderr.decode(errors='replace')}")
+                       HOROMINE_ROUTE_CHARACTER=str(route_character),
+                       HOROMINE_LIST_COMMAND=listing.group(1),
+                       HOROMINE_REFUSED_TEXT=editor["refused"],
+                       HOROMINE_KEPT_TEXT=editor["kept"], HOROMINE_REFUSED_COPY=str(refused_copy))
+    run_editor(editor["command"](config), args.work, environment, 5 * args.deadline)
+    if not output.exists():
+        sys.exit(f"{program} wrote no diagnostics")
 
     diagnostics = json.loads(output.read_text(encoding="utf-8"))
     moved = [dict(d, line=d["line"] + 1) for d in expected]
@@ -283,13 +364,19 @@ def main():
          "broken"),
     ]
     results = [compare(what, want, diagnostics[key]) for what, want, key in stages]
+    results.append(compare_answer(f"the count of {listing.group(1)}", len(expected),
+                                  diagnostics["listed"]))
+    results.append(check_saves(diagnostics["saved"], refused_copy, args.scenario.read_bytes(),
+                               saved_text, editor, scenario))
     if "requests" in diagnostics:
         original = re.split(r"\r\n|\r|\n", args.scenario.read_bytes().decode("cp932"))
         results.append(check_requests(diagnostics["requests"], original))
     if not all(results):
         return 1
     print(f"{program}: {len(expected)} findings at the command line's lines, one line further "
-          f"down after the insertion, and line {broken_line}'s read failure beside them")
+          f"down after the insertion, and line {broken_line}'s read failure beside them; "
+          f"{diagnostics['saved']['refusal']!r} for {editor['refused']!r}, and the file saved "
+          f"in cp932 with {editor['kept']!r}")
     return 0
 
 

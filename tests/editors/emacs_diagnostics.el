@@ -1,6 +1,7 @@
 ;;; emacs_diagnostics.el --- Opens the scenario in Emacs with eglot and the README's settings -*- lexical-binding: t -*-
 ;; Writes the diagnostics that flymake shows after the first check, after a line is inserted at
-;; the top and after one row is cut short as if it were being typed.
+;; the top and after one row is cut short as if it were being typed, how many the README's list
+;; then holds, and how two saves went: one with a character that cp932 lacks, one without.
 
 (require 'cl-lib)
 (require 'json)
@@ -46,6 +47,33 @@ eglot and flymake wait on, are run here."
       (horomine-command-loop))
     (horomine-shown)))
 
+(defun horomine-listed ()
+  "How many diagnostics the README's list command shows for the current buffer."
+  (let ((scenario (current-buffer)))
+    (save-window-excursion
+      (call-interactively (intern (getenv "HOROMINE_LIST_COMMAND")))
+      (let ((listing (get-buffer (flymake--diagnostics-buffer-name))))
+        (prog1 (with-current-buffer listing
+                 (count-lines (point-min) (point-max)))
+          (set-buffer scenario))))))
+
+(defun horomine-saves ()
+  "Save with the character that must be refused at the end of the first line, keep the file as
+that left it, then save with the character that cp932 has in its place."
+  (goto-char (point-min))
+  (end-of-line)
+  (insert (getenv "HOROMINE_REFUSED_TEXT"))
+  (let ((refusal (condition-case refused
+                     (progn (save-buffer) nil)
+                   (error (error-message-string refused)))))
+    (copy-file buffer-file-name (getenv "HOROMINE_REFUSED_COPY") t)
+    (goto-char (point-min))
+    (end-of-line)
+    (delete-region (- (point) (length (getenv "HOROMINE_REFUSED_TEXT"))) (point))
+    (insert (getenv "HOROMINE_KEPT_TEXT"))
+    (save-buffer)
+    `((refusal . ,refusal))))
+
 (condition-case failure
     (let ((deadline (/ (string-to-number (getenv "HOROMINE_DEADLINE_MS")) 1000.0)))
       (load (getenv "HOROMINE_CONFIG") nil t)
@@ -53,8 +81,9 @@ eglot and flymake wait on, are run here."
       (find-file (getenv "HOROMINE_SCENARIO"))
       (unless (eq (coding-system-base buffer-file-coding-system) 'japanese-cp932)
         (error "The scenario was opened as %s, not cp932" buffer-file-coding-system))
-      (let ((opened (horomine-await 0 deadline))
-            edited broken)
+      (let* ((opened (horomine-await 0 deadline))
+             (listed (horomine-listed))
+             edited broken saved)
         (goto-char (point-min))
         (insert (getenv "HOROMINE_INSERTED_TEXT") "\n")
         (setq edited (horomine-await horomine-publications deadline))
@@ -63,12 +92,15 @@ eglot and flymake wait on, are run here."
         (delete-region (point) (line-end-position))
         (insert (getenv "HOROMINE_BROKEN_TEXT"))
         (setq broken (horomine-await horomine-publications deadline))
+        (setq saved (horomine-saves))
         (let ((json-encoding-pretty-print nil))
           (with-temp-file (getenv "HOROMINE_OUTPUT")
             (setq buffer-file-coding-system 'utf-8-unix)
             (insert (json-encode `((opened . ,(vconcat opened))
                                    (edited . ,(vconcat edited))
-                                   (broken . ,(vconcat broken)))))))))
+                                   (broken . ,(vconcat broken))
+                                   (listed . ,listed)
+                                   (saved . ,saved))))))))
   (error (message "%s" (error-message-string failure))
          (kill-emacs 1)))
 (kill-emacs 0)

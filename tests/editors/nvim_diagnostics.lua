@@ -1,7 +1,9 @@
 -- Opens the scenario in Neovim with the README's settings and writes the diagnostics that
 -- vim.diagnostic holds after the first check, after a line is inserted at the top and after one
--- row is cut short as if it were being typed; and, after the first check, what the server answers
--- through vim.lsp.buf_request_sync for the definition at a route end and for the outline.
+-- row is cut short as if it were being typed, and how many the README's list then holds; what the
+-- server answers through vim.lsp.buf_request_sync for the definition at a route end and for the
+-- outline, where the README's gd takes the cursor from there, the buffer's mappings and its
+-- omnifunc; and how two saves went, one with a character that cp932 lacks, one without.
 local config = os.getenv("HOROMINE_CONFIG")
 local scenario = os.getenv("HOROMINE_SCENARIO")
 local output = os.getenv("HOROMINE_OUTPUT")
@@ -10,6 +12,10 @@ local broken_line = tonumber(os.getenv("HOROMINE_BROKEN_LINE"))
 local broken_text = os.getenv("HOROMINE_BROKEN_TEXT")
 local route_line = tonumber(os.getenv("HOROMINE_ROUTE_LINE"))
 local route_character = tonumber(os.getenv("HOROMINE_ROUTE_CHARACTER"))
+local list_command = os.getenv("HOROMINE_LIST_COMMAND")
+local refused_text = os.getenv("HOROMINE_REFUSED_TEXT")
+local kept_text = os.getenv("HOROMINE_KEPT_TEXT")
+local refused_copy = os.getenv("HOROMINE_REFUSED_COPY")
 
 -- Every publication the client receives, counted before vim.diagnostic takes it.
 local publications, last_count = 0, -1
@@ -71,14 +77,48 @@ local ok, failure = pcall(function()
             position = { line = route_line, character = route_character } }),
         outline = ask(buffer, "textDocument/documentSymbol", { textDocument = document }),
     }
+    -- The mappings by the name of the vim.lsp.buf function they call.
+    local names = {}
+    for name, action in pairs(vim.lsp.buf) do
+        names[action] = name
+    end
+    requests.mappings = {}
+    for _, mapping in ipairs(vim.api.nvim_buf_get_keymap(buffer, "n")) do
+        requests.mappings[mapping.lhs] = names[mapping.callback] or mapping.rhs
+    end
+    requests.omnifunc = vim.bo[buffer].omnifunc
+    -- gd typed at the route end, through the buffer's mapping.
+    local route = vim.api.nvim_buf_get_lines(buffer, route_line, route_line + 1, false)[1]
+    local start = { route_line + 1, vim.str_byteindex(route, route_character, true) }
+    vim.api.nvim_win_set_cursor(0, start)
+    vim.cmd("normal gd")
+    vim.wait(deadline_ms, function()
+        return not vim.deep_equal(vim.api.nvim_win_get_cursor(0), start)
+    end, 20)
+    local row, column = unpack(vim.api.nvim_win_get_cursor(0))
+    local text = vim.api.nvim_buf_get_lines(buffer, row - 1, row, false)[1]
+    requests.gd = { line = row - 1, character = vim.str_utfindex(text, column) }
     io.stdout:write(vim.fn.json_encode(requests) .. "\n")
+    vim.cmd(list_command)
+    local listed = #vim.fn.getloclist(0)
+    vim.cmd("lclose")
     vim.api.nvim_buf_set_lines(buffer, 0, 0, false, { os.getenv("HOROMINE_INSERTED_TEXT") })
     local edited = await(buffer, publications)
     vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false, { broken_text })
     local broken = await(buffer, publications)
+
+    local first = vim.api.nvim_buf_get_lines(buffer, 0, 1, false)[1]
+    vim.api.nvim_buf_set_lines(buffer, 0, 1, false, { first .. refused_text })
+    local written, refusal = pcall(vim.cmd, "write")
+    local copy = assert(io.open(refused_copy, "wb"))
+    copy:write(assert(io.open(scenario, "rb")):read("a"))
+    copy:close()
+    vim.api.nvim_buf_set_lines(buffer, 0, 1, false, { first .. kept_text })
+    vim.cmd("write")
+    local saved = { refusal = not written and tostring(refusal) or vim.NIL }
     local file = assert(io.open(output, "w"))
     file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken,
-        requests = requests }))
+        listed = listed, saved = saved, requests = requests }))
     file:close()
 end)
 if not ok then
