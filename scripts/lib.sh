@@ -56,10 +56,11 @@ ensure_window_test_packages() {
     ensure_japanese_locale
 }
 
-# The editors that the language server is tried in, headless: Neovim with its own client, and
-# Emacs without X with eglot.
+# The editors that the language server is tried in, headless: Neovim with its own client, Vim
+# with ALE, Emacs without X with eglot, and Kate (on Qt's offscreen platform) with the command
+# line highlighter of its syntax definitions.
 ensure_editor_test_packages() {
-    ensure_packages neovim emacs-nox elpa-eglot
+    ensure_packages neovim vim vim-ale emacs-nox elpa-eglot kate libkf5syntaxhighlighting-tools
 }
 
 # The Windows build's: mingw-w64 with the posix thread model (std::thread needs it), Wine to run

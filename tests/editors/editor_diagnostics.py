@@ -36,15 +36,17 @@ EDITORS = {
     "nvim": {"heading": "Neovim", "block": "lua", "config": "init.lua",
              "command": lambda config: ["nvim", "--headless", "-u", "NONE", "-i", "NONE", "-n",
                                         "-c", "luafile " + str(HERE / "nvim_diagnostics.lua")],
-             "list": r"`:(lua [^`]+)`", "refused": "😀", "kept": "〜"},
+             "list": r"`:(lua [^`]+)`", "omnifunc": "v:lua.vim.lsp.omnifunc",
+             "refused": "😀", "kept": "〜"},
     "vim": {"heading": "Vim", "block": "vim", "config": "vimrc",
             "command": lambda config: ["vim", "-N", "-u", str(config), "-i", "NONE", "-n", "-es",
                                        "-S", str(HERE / "vim_diagnostics.vim")],
-            "list": r"`:(lopen)`", "refused": "😀", "kept": "〜"},
+            "list": r"`:(lopen)`", "omnifunc": "ale#completion#OmniFunc",
+            "refused": "😀", "kept": "〜"},
     "emacs": {"heading": "Emacs", "block": "elisp", "config": "init.el",
               "command": lambda config: ["emacs", "--batch", "-l",
                                          str(HERE / "emacs_diagnostics.el")],
-              "list": r"`M-x ([^`]+)`", "refused": "〜", "kept": "～"},
+              "list": r"`M-x ([^`]+)`", "omnifunc": None, "refused": "〜", "kept": "～"},
     "kate": {"heading": "Kate", "block": "json", "program": "kate"},
 }
 
@@ -199,23 +201,25 @@ MAPPINGS = {"K": "hover", "gd": "definition", "gr": "references", "\\rn": "renam
             "\\ca": "code_action"}
 
 
-def check_requests(requests, lines):
-    """Neovim's answers for the definition at a route end and for the outline, where gd took
-    the cursor from the route end, its mappings and its omnifunc."""
+def check_requests(requests, lines, omnifunc):
+    """What the editor's answers were for the definition at a route end and for the outline,
+    where gd took the cursor from the route end, its mappings and its omnifunc: those that the
+    editor reports."""
     _, target = route_end(lines)
     print("answers:", json.dumps(requests, ensure_ascii=False))
-    results = []
-    definition = requests["definition"]
-    want = [{"uri": requests["uri"], "range": target}]
-    results.append(compare_answer("the definition of a route end", want, definition))
-    got = [[s["name"], [c["name"] for c in (s.get("children") or [])]]
-           for s in requests["outline"]]
-    want = outline(lines)
-    results.append(compare_answer("the outline", want, got))
-    results.append(compare_answer("the cursor after gd", target["start"], requests["gd"]))
-    mappings = {key: requests["mappings"].get(key) for key in MAPPINGS}
-    results.append(compare_answer("the mappings", MAPPINGS, mappings))
-    results.append(compare_answer("omnifunc", "v:lua.vim.lsp.omnifunc", requests["omnifunc"]))
+    results = [compare_answer("the cursor after gd", target["start"], requests["gd"]),
+               compare_answer("omnifunc", omnifunc, requests["omnifunc"])]
+    if "definition" in requests:
+        want = [{"uri": requests["uri"], "range": target}]
+        results.append(compare_answer("the definition of a route end", want,
+                                      requests["definition"]))
+    if "outline" in requests:
+        got = [[s["name"], [c["name"] for c in (s.get("children") or [])]]
+               for s in requests["outline"]]
+        results.append(compare_answer("the outline", outline(lines), got))
+    if "mappings" in requests:
+        mappings = {key: requests["mappings"].get(key) for key in MAPPINGS}
+        results.append(compare_answer("the mappings", MAPPINGS, mappings))
     return all(results)
 
 
@@ -253,15 +257,18 @@ def compare(what, expected, actual):
     return False
 
 
-def run_editor(command, work, environment, deadline):
-    """Runs an editor to its end; fails the test when it fails or does not end in time."""
+def run_editor(command, work, environment, deadline, output):
+    """Runs an editor to its end; fails the test when it fails or does not end in time. Vim's Ex
+    mode writes its failure beside the output."""
     try:
         run = subprocess.run(command, cwd=work, env=environment, stdin=subprocess.DEVNULL,
                              capture_output=True, timeout=deadline)
     except subprocess.TimeoutExpired as timeout:
         sys.exit(f"{command[0]} did not end: {timeout.stderr}")
-    if run.returncode != 0:
-        sys.exit(f"{command[0]} ended with status {run.returncode}:\n"
+    failure = output.with_name(output.name + ".failure")
+    if run.returncode != 0 or not output.exists():
+        told = failure.read_text(encoding="utf-8") if failure.exists() else ""
+        sys.exit(f"{command[0]} ended with status {run.returncode}:\n{told}"
                  f"{run.stdout.decode(errors='replace')}{run.stderr.decode(errors='replace')}")
 
 
@@ -350,9 +357,7 @@ def main():
                        HOROMINE_LIST_COMMAND=listing.group(1),
                        HOROMINE_REFUSED_TEXT=editor["refused"],
                        HOROMINE_KEPT_TEXT=editor["kept"], HOROMINE_REFUSED_COPY=str(refused_copy))
-    run_editor(editor["command"](config), args.work, environment, 5 * args.deadline)
-    if not output.exists():
-        sys.exit(f"{program} wrote no diagnostics")
+    run_editor(editor["command"](config), args.work, environment, 5 * args.deadline, output)
 
     diagnostics = json.loads(output.read_text(encoding="utf-8"))
     moved = [dict(d, line=d["line"] + 1) for d in expected]
@@ -368,9 +373,9 @@ def main():
                                   diagnostics["listed"]))
     results.append(check_saves(diagnostics["saved"], refused_copy, args.scenario.read_bytes(),
                                saved_text, editor, scenario))
-    if "requests" in diagnostics:
+    if editor["omnifunc"]:
         original = re.split(r"\r\n|\r|\n", args.scenario.read_bytes().decode("cp932"))
-        results.append(check_requests(diagnostics["requests"], original))
+        results.append(check_requests(diagnostics["requests"], original, editor["omnifunc"]))
     if not all(results):
         return 1
     print(f"{program}: {len(expected)} findings at the command line's lines, one line further "
