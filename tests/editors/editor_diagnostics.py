@@ -66,11 +66,14 @@ def readme_section(readme, heading):
 
 
 def readme_block(text, block):
-    """The first code block of that language in a part of the README."""
-    code = re.search(r"^```" + block + r"\n(.*?)^```", text, re.S | re.M)
+    """The first code block of that language in a part of the README, without the indent it has
+    in a list."""
+    code = re.search(r"^( *)```" + block + r"\n(.*?)^\1```", text, re.S | re.M)
     if not code:
         sys.exit(f"the README's part has no {block} block")
-    return code.group(1)
+    indent = code.group(1)
+    return "".join(line[len(indent):] if line.startswith(indent) else line
+                   for line in code.group(2).splitlines(keepends=True))
 
 
 def run_check(check, scenario, form):
