@@ -1,8 +1,8 @@
 // Drives the real VS Code web UI (code-server) with the extension installed, in Debian's
-// Chromium through playwright-core, as a user would, with the keyboard and the mouse: it opens
-// the sample and holds the language and encoding in the status bar, the Problems panel, hover,
-// F12, Shift+F12, completion after "," and the outline to what expectations.py made of the
-// scenario, breaks a row and mends it; then it opens a 10 MB scenario and times it, and edits
+// Chromium through playwright-core, as a user would, with the keyboard and the mouse: in a folder
+// not trusted (Restricted Mode), it opens the sample and holds the language and encoding in the
+// status bar, the Problems panel, hover, F12, Shift+F12, completion after "," and the outline to
+// what expectations.py made of the scenario, breaks a row and mends it; then it opens a 10 MB scenario and times it, and edits
 // it five times with two keystrokes each. A failure leaves a screenshot. No time is checked:
 // the figures go to OUT_DIR/figures.json and figures.txt, which bench/README.md describes.
 // node vscode_ui_test.js URL EXPECTED_JSON CHROMIUM OUT_DIR COMMIT
@@ -16,6 +16,8 @@ const { chromium } = require("playwright-core");
 const STEP_MS = 60000;
 const TIMED_STEP_MS = 180000;
 const EDITS = 5;
+// What the status bar shows in a folder not trusted.
+const RESTRICTED_MODE = "Restricted Mode";
 // The flags of the machine's notes on Chromium: no connections to the network it lacks.
 const CHROMIUM_FLAGS = ["--disable-gpu", "--disable-quic", "--no-first-run",
                         "--disable-background-networking", "--disable-component-update",
@@ -177,6 +179,8 @@ async function Outline(page) {
 
 async function CheckSample(page, expected) {
     const { route, broken } = expected;
+    await Until("Restricted Mode in the status bar", () => StatusText(page, "workspaceTrust"),
+                RESTRICTED_MODE);
     await QuickOpen(page, expected.scenario);
     await page.keyboard.press("Enter");
     await Until("the language in the status bar", () => StatusText(page, "editor.mode"),
@@ -321,10 +325,10 @@ async function Main() {
         await page.goto(url);
         await page.locator(".monaco-workbench").waitFor({ timeout: STEP_MS });
         await CheckSample(page, expected);
-        process.stdout.write(`${expected.scenario} in VS Code: the language and encoding in ` +
-            `the status bar, ${expected.findings.length} problems at the command line's ` +
-            "lines, hover, definition, references, completion and the outline, a row broken " +
-            "and mended\n");
+        process.stdout.write(`${expected.scenario} in VS Code's Restricted Mode: the ` +
+            `language and encoding in the status bar, ${expected.findings.length} problems at ` +
+            "the command line's lines, hover, definition, references, completion and the " +
+            "outline, a row broken and mended\n");
         const figures = await TimeLarge(page, expected);
         const packages = (name) => JSON.parse(fs.readFileSync(require.resolve(name), "utf8"));
         WriteFigures(out, {

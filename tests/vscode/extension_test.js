@@ -1,6 +1,6 @@
 // Runs the extension's activation in a small stand-in for VS Code and for vscode-languageclient,
-// which cannot run here: the server it starts, what it passes at initialisation, and what a
-// change of each setting does.
+// which cannot run here: the server it starts, what it passes at initialisation, what a change
+// of each setting does, and which server runs in a folder not trusted and once it is trusted.
 // node extension_test.js EXTENSION_JS
 "use strict";
 const assert = require("assert");
@@ -9,6 +9,7 @@ const path = require("path");
 
 const settings = { serverPath: "", baseline: "/home/me/known.json" };
 let configurationListener;
+let trustListener;
 const clients = [];
 
 class FakeClient {
@@ -31,6 +32,11 @@ class FakeClient {
 const fakes = {
     "vscode": {
         workspace: {
+            isTrusted: true,
+            onDidGrantWorkspaceTrust: (listener) => {
+                trustListener = listener;
+                return { dispose() {} };
+            },
             getConfiguration: (section) => {
                 assert.strictEqual(section, "horomine");
                 return { get: (key) => settings[key] };
@@ -65,7 +71,7 @@ async function Main() {
         initializationOptions: { baseline: "/home/me/known.json" },
     });
     assert.ok(first.running);
-    assert.strictEqual(context.subscriptions.length, 1);
+    assert.strictEqual(context.subscriptions.length, 2);
 
     // A new baseline reaches the running server at the top of the settings.
     settings.baseline = "";
@@ -97,10 +103,38 @@ async function Main() {
     assert.ok(clients[3].running);
     assert.strictEqual(clients[3].server.command, `${root}/server/horomine-lsp`);
 
+    // The same path again starts nothing.
+    await Changed("horomine", "horomine.serverPath");
+    assert.strictEqual(clients.length, 4);
+
     await extension.deactivate();
     assert.ok(!clients[3].running);
-    process.stdout.write("the extension starts the server, passes the baseline and follows the "
-                         + "settings\n");
+
+    // In a folder not trusted, the packaged server runs whatever the setting names, and the
+    // setting's server once the folder is trusted.
+    const workspace = fakes.vscode.workspace;
+    delete require.cache[require.resolve(path.resolve(process.argv[2]))];
+    const restricted = require(path.resolve(process.argv[2]));
+    workspace.isTrusted = false;
+    settings.serverPath = "/opt/horomine/horomine-lsp";
+    const untrusted = { subscriptions: [], asAbsolutePath: (p) => path.join(root, p) };
+    await restricted.activate(untrusted);
+    assert.strictEqual(clients.length, 5);
+    assert.strictEqual(clients[4].server.command, `${root}/server/horomine-lsp`);
+    assert.strictEqual(untrusted.subscriptions.length, 2);
+    settings.serverPath = "/opt/other/horomine-lsp";
+    await Changed("horomine", "horomine.serverPath");
+    assert.strictEqual(clients.length, 5);
+    assert.ok(clients[4].running);
+    workspace.isTrusted = true;
+    await trustListener();
+    assert.strictEqual(clients.length, 6);
+    assert.ok(!clients[4].running && clients[5].running);
+    assert.strictEqual(clients[5].server.command, "/opt/other/horomine-lsp");
+    await restricted.deactivate();
+
+    process.stdout.write("the extension starts the server, passes the baseline, follows the "
+                         + "settings, and runs its own server in a folder not trusted\n");
 }
 
 Main().catch((error) => {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Opens the VS Code extension's two platform packages made by scripts/package-vscode: each holds
 the manifest, the grammar and the server of its platform, the extension's npm packages and
-nothing else, and declares the language, its Shift_JIS default and the two settings. The Linux
-package's server, taken out of the package, is then driven over stdio by a client built on
-vscode-jsonrpc and must publish the command line's findings on the sample. Run by scripts/test:
+nothing else, and declares the language, its Shift_JIS default, the two settings and that it
+works in Restricted Mode with both settings restricted there. The Linux package's server, taken
+out of the package, is then driven over stdio by a client built on vscode-jsonrpc and must
+publish the command line's findings on the sample. Run by scripts/test:
 
     vscode_package_test.py --packages DIR --lock package-lock.json --node-modules DIR
         --check horomine-check --scenario sample.snr --work DIR
@@ -74,6 +75,10 @@ def check_manifest(target, manifest, version):
           {"horomine.serverPath": ("string", ""), "horomine.baseline": ("string", "")},
           f"{target}: the settings are the server's path and the baseline: {settings}")
     check(manifest["version"] == version, f"{target}: the version is the project's, {version}")
+    untrusted = manifest.get("capabilities", {}).get("untrustedWorkspaces", {})
+    check(untrusted.get("supported") == "limited" and
+          sorted(untrusted.get("restrictedConfigurations", [])) == sorted(settings),
+          f"{target}: it works in Restricted Mode, with both settings restricted: {untrusted}")
 
 
 def check_package(path, target, runtime, build_only, version):
