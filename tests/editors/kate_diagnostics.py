@@ -9,7 +9,6 @@ the findings have come, or at the deadline.
 """
 import json
 import os
-import pathlib
 import re
 import shlex
 import signal

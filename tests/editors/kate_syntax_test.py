@@ -41,6 +41,8 @@ CASES = [
      [("-2.5e3", NUMBER), (",", SEPARATOR), ("&H1f", NUMBER), (",", SEPARATOR),
       ("&o17", NUMBER), (",", SEPARATOR), (".5", NUMBER)]),
     ("a number with text after it is text", "12ab, 8 9", [(",", SEPARATOR)]),
+    ("numbers with spaces and quotes around them", ' 1 ,"2"\t',
+     [("1", NUMBER), (",", SEPARATOR), ("2", NUMBER)]),
     ("a key is a key only at the start", "D01, StartYear", [(",", SEPARATOR)]),
 ]
 

@@ -2,9 +2,10 @@
 // Chromium through playwright-core, as a user would, with the keyboard and the mouse: in a folder
 // not trusted (Restricted Mode), it opens the sample and holds the language and encoding in the
 // status bar, the Problems panel, hover, F12, Shift+F12, completion after "," and the outline to
-// what expectations.py made of the scenario, breaks a row and mends it; then it opens a 10 MB scenario and times it, and edits
-// it five times with two keystrokes each. A failure leaves a screenshot. No time is checked:
-// the figures go to OUT_DIR/figures.json and figures.txt, which bench/README.md describes.
+// what expectations.py made of the scenario, breaks a row and mends it; then it opens a 10 MB
+// scenario and times it, and edits it five times with two keystrokes each. A failure leaves a
+// screenshot. No time is checked: the figures go to OUT_DIR/figures.json and figures.txt, which
+// bench/README.md describes.
 // node vscode_ui_test.js URL EXPECTED_JSON CHROMIUM OUT_DIR COMMIT
 "use strict";
 const fs = require("fs");
