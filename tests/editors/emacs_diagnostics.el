@@ -48,10 +48,14 @@ eglot and flymake wait on, are run here."
     (horomine-shown)))
 
 (defun horomine-listed ()
-  "How many diagnostics the README's list command shows for the current buffer."
-  (let ((scenario (current-buffer)))
+  "How many diagnostics the README's list command shows for the current buffer.
+A command that this Emacs calls obsolete is refused: its name may be gone in the next one."
+  (let ((scenario (current-buffer))
+        (command (intern (getenv "HOROMINE_LIST_COMMAND"))))
+    (when (get command 'byte-obsolete-info)
+      (error "The README names the obsolete command %s" command))
     (save-window-excursion
-      (call-interactively (intern (getenv "HOROMINE_LIST_COMMAND")))
+      (call-interactively command)
       (let ((listing (get-buffer (flymake--diagnostics-buffer-name))))
         (prog1 (with-current-buffer listing
                  (count-lines (point-min) (point-max)))
