@@ -3,8 +3,10 @@
 beside the command line's check of the same file (horomine-check --format json FILE).
 
     bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"] [--burst BURST]
+                         [--build BUILD]
 
-Builds horomine-lsp, horomine-check and scenario-gen in a Release build in build-bench, writes
+Builds horomine-lsp, horomine-check and scenario-gen in a Release build in BUILD (default
+build-bench), writes
 realistic scenarios of about 1.1 MB per scale unit into FOLDER (default /tmp/horomine-bench;
 files already there are used again), and prints one row per file: the minimum, median and
 maximum wall time of each over N rounds (default 10) after a warm-up round, in which the two
@@ -290,13 +292,17 @@ def machine():
 
 
 def main():
+    global BUILD
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--folder", type=pathlib.Path, default=pathlib.Path("/tmp/horomine-bench"))
     parser.add_argument("--scales", default="1 10", help="realistic scales, about 1.1 MB each")
     parser.add_argument("--burst", type=int, default=40000, help="documents opened at once")
+    parser.add_argument("--build", type=pathlib.Path, default=BUILD,
+                        help="the Release build folder")
     args = parser.parse_args()
+    BUILD = args.build.resolve()
     build()
     args.folder.mkdir(parents=True, exist_ok=True)
     lsp, check = BUILD / "horomine-lsp", BUILD / "horomine-check"

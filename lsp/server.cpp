@@ -352,22 +352,7 @@ std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& 
 void Server::DocumentSymbol(Json& params, const Json& id) {
     const DocumentIndex* index = IndexOf(DocumentUri(params));
     if (index == nullptr) return Answer(id, nullptr);
-    const std::vector<OutlineNode>& nodes = index->OutlineNodes();
-    // The nodes' children are made before the nodes that hold them, deepest first.
-    std::vector<Json> made(nodes.size());
-    for (std::size_t number = nodes.size(); number-- > 0;) {
-        const OutlineNode& node = nodes[number];
-        Json symbol = Symbol(std::string(index->Name(node)), SymbolKind(node.kind), node.range);
-        if (node.kind != OutlineKind::kRow && node.kind != OutlineKind::kKey) {
-            Json children = Json::array();
-            for (std::uint32_t child : node.children) children.push_back(std::move(made[child]));
-            symbol["children"] = std::move(children);
-        }
-        made[number] = std::move(symbol);
-    }
-    Json symbols = Json::array();
-    for (std::uint32_t root : index->OutlineRoots()) symbols.push_back(std::move(made[root]));
-    Answer(id, std::move(symbols));
+    AnswerText(id, [&](const TextPieces& write) { WriteOutlineJson(*index, write); });
 }
 
 void Server::Definition(Json& params, const Json& id) {
@@ -432,7 +417,7 @@ void Server::References(Json& params, const Json& id) {
         declaration = params["context"]["includeDeclaration"].is_boolean() &&
                       params["context"]["includeDeclaration"].get<bool>();
     }
-    Json locations = Json::array();
+    std::vector<const IndexedField*> places;
     const IndexedField* last = nullptr;
     for (const IndexedField& candidate : index->Fields()) {
         if (!candidate.read || (candidate.role == FieldRole::kDefines && !declaration)) continue;
@@ -445,9 +430,9 @@ void Server::References(Json& params, const Json& id) {
             continue;
         }
         last = &candidate;
-        locations.push_back({{"uri", uri}, {"range", RangeOf(candidate)}});
+        places.push_back(&candidate);
     }
-    Answer(id, std::move(locations));
+    AnswerText(id, [&](const TextPieces& write) { WriteLocationsJson(uri, places, write); });
 }
 
 void Server::Completion(Json& params, const Json& id) {
@@ -460,18 +445,11 @@ void Server::Completion(Json& params, const Json& id) {
     if (names == found.end()) return Answer(id, nullptr);
     std::string& answer = indexes[uri].completions[names->table];
     if (answer.empty()) {
-        Json items = Json::array();
-        for (const IdDefinition& definition : index->AllDefinitions()) {
-            // An id defined twice is offered once.
-            if (definition.table != names->table || definition.repeated) continue;
-            items.push_back({{"label", index->Key(definition.shown)},
-                             {"kind", kCompletionReference},
-                             {"detail", definition.name},
-                             {"labelDetails", {{"detail", " " + definition.name}}}});
-        }
-        answer = MessageText({{"isIncomplete", false}, {"items", std::move(items)}});
+        answer = TextOf([&](const TextPieces& write) {
+            WriteCompletionJson(*index, names->table, write);
+        });
     }
-    SendText(AnswerText(id, answer));
+    AnswerText(id, [&](const TextPieces& write) { write(answer); });
 }
 
 void Server::NotOpen(const std::string& uri) {
@@ -499,14 +477,27 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
+void Server::AnswerText(const Json& id, const TextWriter& writeResult) {
+    if (outputBroken) return;
+    const TextWriter writeBody = [&](const TextPieces& write) {
+        WriteAnswer(id, writeResult, write);
+    };
+    // Made before a byte goes out: what fails here fails the request, which is answered so.
+    SendBody(PiecedBody(writeBody));
+}
+
 void Server::Send(const Json& message) { SendText(MessageText(message)); }
 
 void Server::SendText(std::string_view body) {
+    SendBody(PiecedBody([&](const TextPieces& write) { write(body); }));
+}
+
+void Server::SendBody(const PiecedBody& body) {
     if (outputBroken) return;
     try {
-        output.Write(FrameMessage(body));
+        body.Write(output);
     } catch (const std::exception& error) {
-        // The client is gone: the server ends.
+        // The client is gone, or the frame is cut: the server ends.
         log << "horomine-lsp: " << DescribeFailure(error) << '\n';
         outputBroken = true;
     }
