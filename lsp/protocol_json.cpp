@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 namespace {
 
 using Json = nlohmann::json;
+// The library's own writer of JSON text, which its dump uses.
+using Serializer = nlohmann::detail::serializer<Json>;
 
 constexpr std::string_view kSource = "horomine";
 
@@ -40,10 +43,10 @@ struct Punctuation {
 };
 
 // The library builds a tree of a great many small values, writes it and frees it at many times
-// the time of writing its text: the large answers are written as text. The punctuation between
-// the values is written here as the library writes it without indent; every string and number is
-// written by the library's serializer, the one its dump uses, with the same settings as
-// MessageText, so that each is the bytes that MessageText writes of the same value in a tree.
+// the time of writing its text: the large answers are written as text, as MessageText writes the
+// same values in a tree. Every string is quoted by the library's serializer, the one its dump
+// uses, with MessageText's settings; the punctuation between the values and the whole numbers
+// are written here as the library writes them.
 class JsonText {
 public:
     static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
@@ -55,6 +58,10 @@ public:
     JsonText(const JsonText&) = delete;
     JsonText& operator=(const JsonText&) = delete;
 
+    // Made inline, as a call would cost as much as the copy.
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
     void Put(const Punctuation& punctuation) {
         // Bytes past its size are written over by what comes next.
         buffer->Room(Punctuation::kRoom);
@@ -68,8 +75,10 @@ public:
         Dump(string);
     }
     void Number(std::uint64_t value) {
-        number.get_ref<Json::number_unsigned_t&>() = value;
-        Dump(number);
+        // The library writes a whole number as its decimal digits, as to_chars does; its own
+        // writer takes as long as the rest of the text together.
+        buffer->Room(kMaxDigits);
+        buffer->end = std::to_chars(buffer->end, buffer->end + kMaxDigits, value).ptr;
     }
     // Where the text written next starts, for Repeat.
     std::size_t Mark() const { return buffer->Size(); }
@@ -111,7 +120,10 @@ private:
             if (static_cast<std::size_t>(limit - end) < length) Grow(length);
         }
         // Apart, so that the writes stay small enough to be made inline.
-        [[gnu::noinline]] void Grow(std::size_t length) {
+#if defined(__GNUC__)
+        [[gnu::noinline]]
+#endif
+        void Grow(std::size_t length) {
             const std::size_t size = Size();
             bytes.resize(std::max(2 * bytes.size(), size + length));
             end = bytes.data() + size;
@@ -121,11 +133,12 @@ private:
 
     void Dump(const Json& value) { serializer.dump(value, false, false, 0); }
 
+    static constexpr std::size_t kMaxDigits = 20;
+
     const TextPieces& write;
     std::shared_ptr<Buffer> buffer;
     Json string = std::string();
-    Json number = Json::number_unsigned_t{0};
-    nlohmann::detail::serializer<Json> serializer;
+    Serializer serializer;
 };
 
 // The punctuation of a range between its four numbers, as the library orders the members: the
@@ -245,7 +258,19 @@ nlohmann::json OutlineJson(const DocumentIndex& index) {
     return symbols;
 }
 
-void WriteOutlineJson(const DocumentIndex& index, const TextPieces& write) {
+OutlineText::OutlineText(const DocumentIndex& index) : index(index) {
+    Serializer serializer(nlohmann::detail::output_adapter<char, std::string>(names), ' ',
+                          Json::error_handler_t::replace);
+    Json name = std::string();
+    ends.reserve(index.OutlineNodes().size());
+    for (const OutlineNode& node : index.OutlineNodes()) {
+        name.get_ref<std::string&>().assign(index.Name(node));
+        serializer.dump(name, false, false, 0);
+        ends.push_back(names.size());
+    }
+}
+
+void OutlineText::Write(const TextPieces& write) const {
     const std::vector<OutlineNode>& nodes = index.OutlineNodes();
     // A range's text as RangeText writes it, with the start's character, always 0, written once.
     const std::string rangeKey = "," + Key("range");
@@ -265,9 +290,11 @@ void WriteOutlineJson(const DocumentIndex& index, const TextPieces& write) {
     const Punctuation childrenEnd("],"), symbolEnd("}");
     JsonText out(write);
     // A symbol's members after its children, which the library writes first.
-    const auto members = [&](const OutlineNode& node) {
+    const auto members = [&](std::uint32_t number) {
+        const OutlineNode& node = nodes[number];
         out.Put(kindName[static_cast<std::size_t>(node.kind)]);
-        out.String(index.Name(node));
+        const std::size_t start = number == 0 ? 0 : ends[number - 1];
+        out.Put(std::string_view(names).substr(start, ends[number] - start));
         const std::size_t from = out.Mark() + rangeKey.size();
         out.Put(rangeEnd);
         out.Number(node.range.endColumn);
@@ -284,30 +311,30 @@ void WriteOutlineJson(const DocumentIndex& index, const TextPieces& write) {
     // The lists being written, each with the node that holds it (none for the top level) and
     // the number of its nodes written so far: the outline is written without recursion.
     struct List {
-        const OutlineNode* holder;
+        std::uint32_t holder;
         const std::vector<std::uint32_t>* nodes;
         std::size_t written;
     };
-    std::vector<List> lists = {{nullptr, &index.OutlineRoots(), 0}};
+    std::vector<List> lists = {{OutlineNode::kNoParent, &index.OutlineRoots(), 0}};
     out.Put("[");
     while (!lists.empty()) {
         List& list = lists.back();
         if (list.written == list.nodes->size()) {
-            const OutlineNode* holder = list.holder;
+            const std::uint32_t holder = list.holder;
             lists.pop_back();
-            if (holder != nullptr) {
+            if (holder != OutlineNode::kNoParent) {
                 out.Put(childrenEnd);
-                members(*holder);
+                members(holder);
             }
             continue;
         }
         out.Put(list.written == 0 ? open : next);
-        const OutlineNode& node = nodes[(*list.nodes)[list.written++]];
-        if (HoldsChildren(node)) {
+        const std::uint32_t number = (*list.nodes)[list.written++];
+        if (HoldsChildren(nodes[number])) {
             out.Put(children);
-            lists.push_back({&node, &node.children, 0});
+            lists.push_back({number, &nodes[number].children, 0});
         } else {
-            members(node);
+            members(number);
         }
         out.Piece();
     }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lsp/diagnostics.h"
 #include "lsp/document_index.h"
@@ -41,7 +42,19 @@ void WriteAnswer(const nlohmann::json& id, const TextWriter& writeResult, const 
 //
 // The outline of index: the protocol's DocumentSymbol of each top-level node, with its children.
 nlohmann::json OutlineJson(const DocumentIndex& index);
-void WriteOutlineJson(const DocumentIndex& index, const TextPieces& write);
+// The same as text, made to be written more than once: counted, then sent. Its names, where the
+// library spends most of the time of the text, are quoted once, as it is made; index must
+// outlive it.
+class OutlineText {
+public:
+    explicit OutlineText(const DocumentIndex& index);
+    void Write(const TextPieces& write) const;
+
+private:
+    const DocumentIndex& index;
+    std::string names;              // each node's name, quoted, in the order of the nodes
+    std::vector<std::size_t> ends;  // where each node's name ends in names
+};
 // The completion list of the ids that the rows of table define in index, each id once.
 nlohmann::json CompletionJson(const DocumentIndex& index, IdTable table);
 void WriteCompletionJson(const DocumentIndex& index, IdTable table, const TextPieces& write);

@@ -352,7 +352,8 @@ std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& 
 void Server::DocumentSymbol(Json& params, const Json& id) {
     const DocumentIndex* index = IndexOf(DocumentUri(params));
     if (index == nullptr) return Answer(id, nullptr);
-    AnswerText(id, [&](const TextPieces& write) { WriteOutlineJson(*index, write); });
+    const OutlineText outline(*index);
+    AnswerText(id, [&](const TextPieces& write) { outline.Write(write); });
 }
 
 void Server::Definition(Json& params, const Json& id) {

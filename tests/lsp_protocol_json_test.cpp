@@ -111,7 +111,7 @@ TEST(LspProtocolJsonTest, TheLargeAnswersWrittenDirectlyAreTheLibrarysTextOfThei
 
         std::vector<std::pair<Written, std::string>> answers;
         answers.emplace_back(
-            WrittenBy([&](const TextPieces& write) { WriteOutlineJson(index, write); }),
+            WrittenBy([&](const TextPieces& write) { OutlineText(index).Write(write); }),
             Dumped(OutlineJson(index)));
         for (IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
             answers.emplace_back(WrittenBy([&](const TextPieces& write) {
