@@ -275,8 +275,8 @@ std::string TextOf(const TextWriter& writeText) {
     return text;
 }
 
-PiecedBody::PiecedBody(const TextWriter& writeBody) : writeBody(writeBody) {
-    writeBody([&](std::string_view piece) { size += piece.size(); });
+PiecedBody::PiecedBody(TextWriter writeBody) : writeBody(std::move(writeBody)) {
+    this->writeBody([&](std::string_view piece) { size += piece.size(); });
 }
 
 void PiecedBody::Write(ByteOutput& output) const {

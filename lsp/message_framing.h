@@ -102,9 +102,8 @@ std::string TextOf(const TextWriter& writeText);
 // again as it is written, so that a long body is never held whole.
 class PiecedBody {
 public:
-    // Counts the body, before anything is written: throws what writeBody throws. writeBody must
-    // outlive the body.
-    explicit PiecedBody(const TextWriter& writeBody);
+    // Counts the body, before anything is written: throws what writeBody throws.
+    explicit PiecedBody(TextWriter writeBody);
     PiecedBody(const PiecedBody&) = delete;
     PiecedBody& operator=(const PiecedBody&) = delete;
 
@@ -115,6 +114,6 @@ public:
     void Write(ByteOutput& output) const;
 
 private:
-    const TextWriter& writeBody;
+    TextWriter writeBody;
     std::size_t size = 0;
 };

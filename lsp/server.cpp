@@ -480,11 +480,8 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
 
 void Server::AnswerText(const Json& id, const TextWriter& writeResult) {
     if (outputBroken) return;
-    const TextWriter writeBody = [&](const TextPieces& write) {
-        WriteAnswer(id, writeResult, write);
-    };
-    // Made before a byte goes out: what fails here fails the request, which is answered so.
-    SendBody(PiecedBody(writeBody));
+    // Counted before a byte goes out: what fails here fails the request, which is answered so.
+    SendBody(PiecedBody([&](const TextPieces& write) { WriteAnswer(id, writeResult, write); }));
 }
 
 void Server::Send(const Json& message) { SendText(MessageText(message)); }
