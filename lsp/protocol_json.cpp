@@ -69,9 +69,13 @@ public:
         buffer->end += punctuation.size;
     }
     void Put(std::string_view text) { buffer->write_characters(text.data(), text.size()); }
-    void String(std::string_view value) {
+    // The string of value, and of before and value one after the other.
+    void String(std::string_view value) { String({}, value); }
+    void String(std::string_view before, std::string_view value) {
         // One value of the library's, whose storage the strings reuse.
-        string.get_ref<std::string&>().assign(value);
+        std::string& text = string.get_ref<std::string&>();
+        text.assign(before);
+        text += value;
         Dump(string);
     }
     void Number(std::uint64_t value) {
@@ -85,7 +89,7 @@ public:
     // Writes again what was written from one mark to another, with no piece handed on since.
     void Repeat(std::size_t from, std::size_t to) {
         buffer->Room(to - from);
-        std::memcpy(buffer->end, buffer->bytes.data() + from, to - from);
+        std::memcpy(buffer->end, buffer->bytes.get() + from, to - from);
         buffer->end += to - from;
     }
     // Hands the text on once it is a piece's worth; called between the values of a list.
@@ -94,17 +98,19 @@ public:
     }
     // Hands on the rest; called once the text is complete.
     void Flush() {
-        if (buffer->Size() != 0) write(std::string_view(buffer->bytes.data(), buffer->Size()));
-        buffer->end = buffer->bytes.data();
+        if (buffer->Size() != 0) write(std::string_view(buffer->bytes.get(), buffer->Size()));
+        buffer->end = buffer->bytes.get();
     }
 
 private:
     // What the serializer writes into, as the punctuation is written: a piece and room for the
     // value that ends it, growing only for a value longer than that.
     struct Buffer final : nlohmann::detail::output_adapter_protocol<char> {
-        std::vector<char> bytes = std::vector<char>(2 * kPieceBytes);
-        char* end = bytes.data();
-        char* limit = bytes.data() + bytes.size();
+        // Not filled first: a short answer touches only the bytes it writes.
+        std::size_t capacity = 2 * kPieceBytes;
+        std::unique_ptr<char[]> bytes{new char[capacity]};
+        char* end = bytes.get();
+        char* limit = bytes.get() + capacity;
 
         void write_character(char c) override {
             Room(1);
@@ -115,7 +121,7 @@ private:
             std::memcpy(end, s, length);
             end += length;
         }
-        std::size_t Size() const { return static_cast<std::size_t>(end - bytes.data()); }
+        std::size_t Size() const { return static_cast<std::size_t>(end - bytes.get()); }
         void Room(std::size_t length) {
             if (static_cast<std::size_t>(limit - end) < length) Grow(length);
         }
@@ -125,9 +131,12 @@ private:
 #endif
         void Grow(std::size_t length) {
             const std::size_t size = Size();
-            bytes.resize(std::max(2 * bytes.size(), size + length));
-            end = bytes.data() + size;
-            limit = bytes.data() + bytes.size();
+            capacity = std::max(2 * capacity, size + length);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), bytes.get(), size);
+            bytes = std::move(grown);
+            end = bytes.get() + size;
+            limit = bytes.get() + capacity;
         }
     };
 
@@ -365,7 +374,6 @@ void WriteCompletionJson(const DocumentIndex& index, IdTable table, const TextPi
     const Punctuation labelDetail("," + Key("labelDetails") + "{" + Key("detail"));
     const Punctuation itemEnd("}}");
     JsonText out(write);
-    std::string shownName;
     out.Put(head);
     bool first = true;
     for (const IdDefinition& definition : index.AllDefinitions()) {
@@ -376,9 +384,7 @@ void WriteCompletionJson(const DocumentIndex& index, IdTable table, const TextPi
         out.Put(label);
         out.String(index.Key(definition.shown));
         out.Put(labelDetail);
-        shownName.assign(" ");
-        shownName += definition.name;
-        out.String(shownName);
+        out.String(" ", definition.name);
         out.Put(itemEnd);
         out.Piece();
     }

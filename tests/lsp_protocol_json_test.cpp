@@ -85,9 +85,13 @@ TEST(LspProtocolJsonTest, TheLargeAnswersWrittenDirectlyAreTheLibrarysTextOfThei
     struct Case {
         const char* name;
         std::string text;
+        std::size_t longName = 0;  // a name longer than a piece, which a piece then holds
     };
+    const std::string longName(3 << 20, 'x');
     const Case cases[] = {
         {"an empty text: no symbols, no items, no places", ""},
+        {"a name longer than a piece, whole in the completion (the outline cuts its names)",
+         "Daimyou {\nD1, " + longName + "\nD2, b\n}\n", longName.size()},
         {"names with what JSON escapes, characters beyond the BMP, an id defined twice",
          "StartYear: 1560\nBGM: \"a\\\\b.mid\"\nDaimyou {\nD\\1, 甲\x01家\x1F\nD2, ｱｲｳ😀\n"
          "D\\1, 乙\n}\nShiro {\n" +
@@ -134,8 +138,9 @@ TEST(LspProtocolJsonTest, TheLargeAnswersWrittenDirectlyAreTheLibrarysTextOfThei
                 << "from byte " << differs << ": " << written.text.substr(differs, 200)
                 << "\ninstead of: " << expected.substr(differs, 200);
             // Pieces of about a MiB: the one that passes it ends with the value that did.
-            EXPECT_LT(written.largest, (std::size_t{1} << 20) + 4096);
-            EXPECT_GE(written.pieces, expected.size() / ((std::size_t{1} << 20) + 4096) + 1);
+            const std::size_t longest = (std::size_t{1} << 20) + 2 * c.longName + 4096;
+            EXPECT_LT(written.largest, longest);
+            EXPECT_GE(written.pieces, expected.size() / longest + 1);
         }
     }
 }
