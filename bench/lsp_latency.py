@@ -21,8 +21,10 @@ then the completion, timed.
 
 Then, per file, the server's resident memory before a documentSymbol on the checked text and its
 peak during it (VmRSS, then VmHWM of /proc/PID/status, the peak reset just before the request),
-and the time this driver takes to read a message of the last outline's size from a program that
-writes it into a pipe: what no server can answer that outline faster than.
+and the server's own time of a documentSymbol, its answer written to /dev/null (a session with
+ten of them less the same session without); last, the time this driver takes to read a message
+of the last outline's size from a program that writes it into a pipe: what no server can answer
+that outline faster than.
 
 A third line times a burst of didOpen: BURST small documents (default 40000) opened in one write,
 from its first byte to the last byte of the last document's publishDiagnostics.
@@ -360,28 +362,57 @@ def instructions(command, stdin=None):
     return int(collected[-1].split(":")[-1]) if collected else 0
 
 
+def session_bytes(path, requests):
+    """A whole session with the server: it opens the file, is asked the requests at the second
+    end of its first route, and ends. A hover first has the index made, as the server would make
+    it while nothing comes."""
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    position = route_end(text)
+    asked = [{"jsonrpc": "2.0", "id": 10 + number, "method": "textDocument/" + method,
+              "params": request_params(uri, method, position)}
+             for number, method in enumerate(requests)]
+    return b"".join(Server.frame(m) for m in [
+        {"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}},
+        {"jsonrpc": "2.0", "method": "initialized", "params": {}},
+        {"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
+            "uri": uri, "languageId": "horomine", "version": 1, "text": text}}},
+        *asked,
+        {"jsonrpc": "2.0", "id": 2, "method": "shutdown"},
+        {"jsonrpc": "2.0", "method": "exit"}])
+
+
+def alone_line(name, path, lsp, runs, requests=10):
+    """The server's own time of a documentSymbol on the checked and indexed text, its answers
+    going to /dev/null: a session with a hover and ten documentSymbols less the same session with
+    the hover alone, per request, the two taking turns."""
+    hover = session_bytes(path, ["hover"])
+    outlines = session_bytes(path, ["hover"] + ["documentSymbol"] * requests)
+
+    def wall(data):
+        start = time.perf_counter()
+        subprocess.run([lsp], input=data, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        return time.perf_counter() - start
+
+    times = []
+    for i in range(runs + 1):
+        alone = wall(hover)
+        with_outlines = wall(outlines)
+        if i:
+            times.append((with_outlines - alone) / requests)
+    print(f"documentSymbol on {name} in the server alone, its answer written to /dev/null: "
+          f"{spread_ms(times)} ms (min / median / max).")
+
+
 def count_instructions(name, path, lsp, check):
     """callgrind's counts for one check of the file by the server and by the command line, and
     for a documentSymbol and the first completion after the check (each the count of a session
     with the request less that of the same session without)."""
-    text = path.read_bytes().decode("cp932")
-    uri = path.resolve().as_uri()
-    position = route_end(text)
     session = path.with_suffix(".session")
 
     def server_count(*requests):
-        # The hover has the index made, as IndexWhileIdle would while nothing comes.
-        asked = [{"jsonrpc": "2.0", "id": 10 + number, "method": "textDocument/" + method,
-                  "params": request_params(uri, method, position)}
-                 for number, method in enumerate(requests)]
-        session.write_bytes(b"".join(Server.frame(m) for m in [
-            {"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}},
-            {"jsonrpc": "2.0", "method": "initialized", "params": {}},
-            {"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
-                "uri": uri, "languageId": "horomine", "version": 1, "text": text}}},
-            *asked,
-            {"jsonrpc": "2.0", "id": 2, "method": "shutdown"},
-            {"jsonrpc": "2.0", "method": "exit"}]))
+        session.write_bytes(session_bytes(path, requests))
         with open(session, "rb") as stdin:
             counted = instructions([str(lsp)], stdin)
         session.unlink()
@@ -449,6 +480,7 @@ def main():
     for scale in args.scales.split():
         name = f"realistic-{scale}"
         size = outline_memory_line(name, args.folder / f"{name}.snr", lsp)
+        alone_line(name, args.folder / f"{name}.snr", lsp, args.runs)
     pipe_line(size, args.runs)
     print()
     burst_line(lsp, args.burst)
