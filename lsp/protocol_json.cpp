@@ -80,7 +80,7 @@ public:
     }
     void Number(std::uint64_t value) {
         // The library writes a whole number as its decimal digits, as to_chars does; its own
-        // writer takes as long as the rest of the text together.
+        // writer is reached through a value of its own and a call through its output.
         buffer->Room(kMaxDigits);
         buffer->end = std::to_chars(buffer->end, buffer->end + kMaxDigits, value).ptr;
     }
