@@ -3,9 +3,10 @@
 beside the command line's check of the same file (horomine-check --format json FILE).
 
     bench/lsp_latency.py [--runs N] [--folder FOLDER] [--scales "1 10"] [--burst N]
-                         [--change-bursts "1:100 15:200"]
+                         [--change-bursts "1:100 15:200"] [--build BUILD]
 
-Builds horomine-lsp, horomine-check and scenario-gen in a Release build in build-bench, writes
+Builds horomine-lsp, horomine-check and scenario-gen in a Release build in BUILD (default
+build-bench), writes
 realistic scenarios of about 1.1 MB per scale unit into FOLDER (default /tmp/horomine-bench;
 files already there are used again), and prints one row per file and kind of change: the
 minimum, median and maximum wall time of each over N rounds (default 10) after a warm-up round,
@@ -17,9 +18,17 @@ it. Run by hand, never in CI.
 A second table times the requests an editor asks while the author reads, on the text the last
 check left: from the first byte of a definition, hover, completion, references or documentSymbol
 request at the second end of the file's first route to the last byte of its answer, on a server
-that has opened the file and published its diagnostics; and definition, hover and completion
-sent right after a two-keystroke change, from the first byte of the change to the last byte of
-the answer.
+that has opened the file and published its diagnostics; the first completion after each check (a
+didChange, its diagnostics, a hover, which has the index made, then the completion, timed); and
+definition, hover and completion sent right after a two-keystroke change, from the first byte of
+the change to the last byte of the answer.
+
+Then, per file, the server's resident memory before a documentSymbol on the checked text and its
+peak during it (VmRSS, then VmHWM of /proc/PID/status, the peak reset just before the request),
+and the server's own time of a documentSymbol, its answer written to /dev/null (a session with
+ten of them less the same session without); last, the time this driver takes to read a message
+of the last outline's size from a program that writes it into a pipe: what no server can answer
+that outline faster than.
 
 Then it prints the server's peak resident memory over a session (didOpen, 20 changes, a hover),
 how many of a burst of whole-text changes written at once the server checks, and the time of a
@@ -27,7 +36,9 @@ burst of didOpen of small documents.
 
 Where valgrind is installed (and INSTRUCTIONS is not "no"), it then prints the instructions that
 callgrind counts for the last file: a server session that opens it (initialize, didOpen, shutdown,
-exit) and the command line's check of it, the figure to compare two builds by.
+exit) and the command line's check of it, the figure to compare two builds by, and a
+documentSymbol and the first completion on its checked and indexed text (each a session with the
+request less the same session without).
 
 The server is started once per file and keeps running. A change's time runs from the first
 byte of the didChange written to the server's standard input to the last byte of the
@@ -60,12 +71,14 @@ def build():
 
 
 class Server:
-    """horomine-lsp behind a reader thread that stamps each message as its last byte arrives."""
+    """A program, horomine-lsp, behind a reader thread that stamps each message as its last byte
+    arrives."""
 
-    def __init__(self, program):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE,
+    def __init__(self, *command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.messages = queue.Queue()
+        self.lengths = {}  # of the answers' bodies, by id
         threading.Thread(target=self._read, daemon=True).start()
         self.next_id = 0
 
@@ -85,7 +98,11 @@ class Server:
                 if name.strip().lower() == b"content-length":
                     length = int(value)
             body = stream.read(length)
-            self.messages.put((time.perf_counter(), json.loads(body)))
+            arrival = time.perf_counter()
+            message = json.loads(body)
+            if isinstance(message, dict) and "id" in message:
+                self.lengths[message["id"]] = length
+            self.messages.put((arrival, message))
 
     @staticmethod
     def frame(message):
@@ -218,6 +235,32 @@ def route_end(text):
     return {"line": line, "character": character}
 
 
+def request_params(uri, method, position):
+    params = {"textDocument": {"uri": uri}}
+    if method != "documentSymbol":
+        params["position"] = position
+        params["context"] = {"includeDeclaration": True}
+    return params
+
+
+def timed_request(server, method, params):
+    """The time from the request's first byte to its answer's last, and the answer."""
+    server.next_id += 1
+    request_id = server.next_id
+    start = server.send({"jsonrpc": "2.0", "id": request_id, "method": "textDocument/" + method,
+                         "params": params})
+    arrival, answer = server.receive(lambda m: m.get("id") == request_id)
+    if answer.get("result") is None:
+        sys.exit(f"{method} at {params.get('position')} has no answer: {answer}")
+    return arrival - start, answer
+
+
+def spread_ms(times):
+    milliseconds = [t * 1000 for t in times]
+    return (f"{min(milliseconds):.2f} / {statistics.median(milliseconds):.2f} / "
+            f"{max(milliseconds):.2f}")
+
+
 def request_rows(name, path, runs, lsp):
     text = path.read_bytes().decode("cp932")
     uri = path.resolve().as_uri()
@@ -225,24 +268,24 @@ def request_rows(name, path, runs, lsp):
     position = route_end(text)
     megabytes = path.stat().st_size / 1e6
     for method in REQUESTS:
-        params = {"textDocument": {"uri": uri}}
-        if method != "documentSymbol":
-            params["position"] = position
-            params["context"] = {"includeDeclaration": True}
-        times = []
-        for i in range(runs + 1):
-            server.next_id += 1
-            request_id = server.next_id
-            start = server.send({"jsonrpc": "2.0", "id": request_id,
-                                 "method": "textDocument/" + method, "params": params})
-            arrival, answer = server.receive(lambda m: m.get("id") == request_id)
-            if answer.get("result") is None:
-                sys.exit(f"{name}: {method} at {position} has no answer: {answer}")
-            if i:
-                times.append(arrival - start)
-        milliseconds = [t * 1000 for t in times]
-        print(f"| {name} | {megabytes:.1f} | {method} | {min(milliseconds):.2f} / "
-              f"{statistics.median(milliseconds):.2f} / {max(milliseconds):.2f} |")
+        params = request_params(uri, method, position)
+        times = [timed_request(server, method, params)[0] for _ in range(runs + 1)][1:]
+        print(f"| {name} | {megabytes:.1f} | {method} | {spread_ms(times)} |")
+    # The first completion after each check: the text changes, its diagnostics come, a hover
+    # has its index made, and the completion puts the table's ids into JSON.
+    texts = ["// a comment line that makes the text new\r\n" + text, text]
+    times = []
+    for version in range(2, runs + 3):
+        changed = texts[version % 2]
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": version},
+            "contentChanges": [{"text": changed}]})
+        server.published(uri, version)
+        params = request_params(uri, "completion", route_end(changed))
+        timed_request(server, "hover", params)
+        times.append(timed_request(server, "completion", params)[0])
+    print(f"| {name} | {megabytes:.1f} | completion, the first after a check | "
+          f"{spread_ms(times[1:])} |")
     server.close()
 
 
@@ -326,6 +369,70 @@ def changes_burst_line(name, path, lsp, count):
           f"{published} checked and published, {arrival - start:.2f} s to the last.")
 
 
+def status(pid, field):
+    """A field of /proc/PID/status in MiB."""
+    with open(f"/proc/{pid}/status") as lines:
+        for line in lines:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    return 0
+
+
+def outline_memory_line(name, path, lsp):
+    """The server's resident memory before a documentSymbol on the file's checked and indexed
+    text, and its peak during it, the peak reset just before the request where the system
+    allows it (writing 5 to /proc/PID/clear_refs)."""
+    text = path.read_bytes().decode("cp932")
+    uri = path.resolve().as_uri()
+    server = opened(lsp, uri, text)
+    timed_request(server, "hover", request_params(uri, "hover", route_end(text)))
+    pid = server.process.pid
+    before = status(pid, "VmRSS")
+    try:
+        with open(f"/proc/{pid}/clear_refs", "w") as clear:
+            clear.write("5")
+        since = "during it"
+    except OSError:
+        since = "in the whole session (the peak could not be reset)"
+    elapsed, _ = timed_request(server, "documentSymbol",
+                               request_params(uri, "documentSymbol", None))
+    peak = status(pid, "VmHWM")
+    answer = server.lengths[server.next_id]
+    server.close()
+    print(f"documentSymbol on {name} ({path.stat().st_size / 1e6:.1f} MB, an answer of "
+          f"{answer / 1e6:.1f} MB, {elapsed * 1000:.0f} ms): the server resident at {before:.0f} "
+          f"MiB before it, at most {peak:.0f} MiB {since}, {peak - before:+.0f} MiB.")
+    return answer
+
+
+def pipe_line(size, runs):
+    """The time the driver takes to read a message of size bytes from a program that writes it
+    in pieces of a MiB into a pipe: what no server can answer an outline of that size faster
+    than."""
+    writer = ("import sys\n"
+              "size = int(sys.argv[1])\n"
+              "body = b'\"' + b'x' * (size - 2) + b'\"'\n"
+              "frame = b'Content-Length: %d\\r\\n\\r\\n' % size + body\n"
+              "out = sys.stdout.buffer\n"
+              "while sys.stdin.buffer.readline():\n"
+              "    view = memoryview(frame)\n"
+              "    for at in range(0, len(frame), 1 << 20):\n"
+              "        out.write(view[at:at + (1 << 20)])\n"
+              "    out.flush()\n")
+    program = Server(sys.executable, "-c", writer, str(size))
+    times = []
+    for _ in range(runs + 1):
+        start = time.perf_counter()
+        program.process.stdin.write(b"\n")
+        program.process.stdin.flush()
+        arrival, _ = program.messages.get(timeout=600)
+        times.append(arrival - start)
+    program.process.stdin.close()
+    program.process.wait(timeout=60)
+    print(f"A message of {size / 1e6:.1f} MB read by this driver from a pipe that a program "
+          f"writes it into in pieces of a MiB: {spread_ms(times[1:])} ms (min / median / max).")
+
+
 def burst_line(lsp, count):
     """The time of count didOpen of a short scenario written at once, up to the last one's
     diagnostics; the documents are checked one after another, in the order they came."""
@@ -352,25 +459,72 @@ def instructions(command, stdin=None):
     return int(collected[-1].split(":")[-1]) if collected else 0
 
 
-def count_instructions(name, path, lsp, check):
-    """callgrind's counts for one check of the file by the server and by the command line."""
+def session_bytes(path, requests):
+    """A whole session with the server: it opens the file, is asked the requests at the second
+    end of its first route, and ends. A hover first has the index made, as the server would make
+    it while nothing comes."""
     text = path.read_bytes().decode("cp932")
-    session = path.with_suffix(".session")
-    session.write_bytes(b"".join(Server.frame(m) for m in [
+    uri = path.resolve().as_uri()
+    position = route_end(text)
+    asked = [{"jsonrpc": "2.0", "id": 10 + number, "method": "textDocument/" + method,
+              "params": request_params(uri, method, position)}
+             for number, method in enumerate(requests)]
+    return b"".join(Server.frame(m) for m in [
         {"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}},
         {"jsonrpc": "2.0", "method": "initialized", "params": {}},
         {"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
-            "uri": path.resolve().as_uri(), "languageId": "horomine", "version": 1,
-            "text": text}}},
+            "uri": uri, "languageId": "horomine", "version": 1, "text": text}}},
+        *asked,
         {"jsonrpc": "2.0", "id": 2, "method": "shutdown"},
-        {"jsonrpc": "2.0", "method": "exit"}]))
-    with open(session, "rb") as stdin:
-        server = instructions([str(lsp)], stdin)
-    session.unlink()
+        {"jsonrpc": "2.0", "method": "exit"}])
+
+
+def alone_line(name, path, lsp, runs, requests=10):
+    """The server's own time of a documentSymbol on the checked and indexed text, its answers
+    going to /dev/null: a session with a hover and ten documentSymbols less the same session with
+    the hover alone, per request, the two taking turns."""
+    hover = session_bytes(path, ["hover"])
+    outlines = session_bytes(path, ["hover"] + ["documentSymbol"] * requests)
+
+    def wall(data):
+        start = time.perf_counter()
+        subprocess.run([lsp], input=data, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        return time.perf_counter() - start
+
+    times = []
+    for i in range(runs + 1):
+        alone = wall(hover)
+        with_outlines = wall(outlines)
+        if i:
+            times.append((with_outlines - alone) / requests)
+    print(f"documentSymbol on {name} in the server alone, its answer written to /dev/null: "
+          f"{spread_ms(times)} ms (min / median / max).")
+
+
+def count_instructions(name, path, lsp, check):
+    """callgrind's counts for one check of the file by the server and by the command line, and
+    for a documentSymbol and the first completion after the check (each the count of a session
+    with the request less that of the same session without)."""
+    session = path.with_suffix(".session")
+
+    def server_count(*requests):
+        session.write_bytes(session_bytes(path, requests))
+        with open(session, "rb") as stdin:
+            counted = instructions([str(lsp)], stdin)
+        session.unlink()
+        return counted
+
+    server = server_count()
+    indexed = server_count("hover")
+    outline = server_count("hover", "documentSymbol") - indexed
+    completion = server_count("hover", "completion") - indexed
     command_line = instructions([str(check), "--format", "json", str(path)])
     print(f"Instructions (callgrind) for {name}: the server's session {server / 1e6:.0f} million, "
           f"the command line's check {command_line / 1e6:.0f} million "
-          f"({server / max(command_line, 1):.2f} times).")
+          f"({server / max(command_line, 1):.2f} times); on the checked and indexed text, "
+          f"documentSymbol {outline / 1e6:.0f} million, the first completion "
+          f"{completion / 1e6:.1f} million.")
 
 
 def machine():
@@ -389,6 +543,7 @@ def machine():
 
 
 def main():
+    global BUILD
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=10)
@@ -397,7 +552,10 @@ def main():
     parser.add_argument("--burst", type=int, default=40000, help="documents opened at once")
     parser.add_argument("--change-bursts", default="1:100 15:200",
                         help="scale:count of whole-text changes written at once")
+    parser.add_argument("--build", type=pathlib.Path, default=BUILD,
+                        help="the Release build folder")
     args = parser.parse_args()
+    BUILD = args.build.resolve()
     build()
     args.folder.mkdir(parents=True, exist_ok=True)
     lsp, check = BUILD / "horomine-lsp", BUILD / "horomine-check"
@@ -427,6 +585,12 @@ def main():
     for burst in args.change_bursts.split():
         scale, count = burst.split(":")
         changes_burst_line(f"realistic-{scale}", scenario(scale), lsp, int(count))
+    print()
+    for scale in args.scales.split():
+        name = f"realistic-{scale}"
+        size = outline_memory_line(name, args.folder / f"{name}.snr", lsp)
+        alone_line(name, args.folder / f"{name}.snr", lsp, args.runs)
+    pipe_line(size, args.runs)
     print()
     burst_line(lsp, args.burst)
     print()

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
+// The size of the pieces a body written in pieces goes out in.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLengthName = "content-length";
 
@@ -53,6 +56,11 @@ HeaderLength LengthOfHeader(std::string_view header) {
             !value.empty() && error == std::errc() && last == value.data() + value.size();
     }
     return result;
+}
+
+// The header of a body of size bytes, its empty line included.
+std::string HeaderOf(std::size_t size) {
+    return "Content-Length: " + std::to_string(size) + "\r\n\r\n";
 }
 
 }  // namespace
@@ -256,7 +264,41 @@ bool MessageReader::Advance() {
 }
 
 std::string FrameMessage(std::string_view body) {
-    std::string framed = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    std::string framed = HeaderOf(body.size());
     framed += body;
     return framed;
+}
+
+std::string TextOf(const TextWriter& writeText) {
+    std::string text;
+    writeText([&](std::string_view piece) { text += piece; });
+    return text;
+}
+
+PiecedBody::PiecedBody(TextWriter writeBody) : writeBody(std::move(writeBody)) {
+    this->writeBody([&](std::string_view piece) { size += piece.size(); });
+}
+
+void PiecedBody::Write(ByteOutput& output) const {
+    // Small pieces are gathered up to a piece's size; a larger one goes out as it is.
+    std::string gathered = HeaderOf(size);
+    const auto put = [&](std::string_view piece) {
+        if (gathered.size() + piece.size() > kPieceBytes && !gathered.empty()) {
+            output.Write(gathered);
+            gathered.clear();
+        }
+        if (piece.size() >= kPieceBytes) {
+            output.Write(piece);
+        } else {
+            gathered += piece;
+        }
+    };
+    std::size_t left = size;
+    writeBody([&](std::string_view piece) {
+        if (piece.size() > left) throw std::logic_error("a body longer than its Content-Length");
+        left -= piece.size();
+        put(piece);
+    });
+    if (left != 0) throw std::logic_error("a body shorter than its Content-Length");
+    if (!gathered.empty()) output.Write(gathered);
 }

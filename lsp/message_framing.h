@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,3 +89,31 @@ private:
 
 // A message body with its header, as written to the output.
 std::string FrameMessage(std::string_view body);
+
+// Receives a text piece by piece, in order; a piece is valid only during the call.
+using TextPieces = std::function<void(std::string_view piece)>;
+// Hands a text to write in pieces, the same bytes each time it is called.
+using TextWriter = std::function<void(const TextPieces& write)>;
+
+// The whole text that writeText writes.
+std::string TextOf(const TextWriter& writeText);
+
+// The body of a message that a writer makes in pieces: counted first, for its header, then made
+// again as it is written, so that a long body is never held whole.
+class PiecedBody {
+public:
+    // Counts the body, before anything is written: throws what writeBody throws.
+    explicit PiecedBody(TextWriter writeBody);
+    PiecedBody(const PiecedBody&) = delete;
+    PiecedBody& operator=(const PiecedBody&) = delete;
+
+    std::size_t Size() const { return size; }
+    // Writes the framed message to output: a short one in one write, as FrameMessage's, a longer
+    // one in pieces of about a MiB. Throws what output throws, and std::logic_error where the
+    // body made again is not of the size counted: either leaves the output broken.
+    void Write(ByteOutput& output) const;
+
+private:
+    TextWriter writeBody;
+    std::size_t size = 0;
+};

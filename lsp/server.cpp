@@ -359,22 +359,8 @@ std::span<const IndexedField> Server::FieldsAt(Json& params, const std::string& 
 void Server::DocumentSymbol(Json& params, const Json& id) {
     const DocumentIndex* index = IndexOf(DocumentUri(params), true);
     if (index == nullptr) return Answer(id, nullptr);
-    const std::vector<OutlineNode>& nodes = index->OutlineNodes();
-    // The nodes' children are made before the nodes that hold them, deepest first.
-    std::vector<Json> made(nodes.size());
-    for (std::size_t number = nodes.size(); number-- > 0;) {
-        const OutlineNode& node = nodes[number];
-        Json symbol = Symbol(std::string(index->Name(node)), SymbolKind(node.kind), node.range);
-        if (node.kind != OutlineKind::kRow && node.kind != OutlineKind::kKey) {
-            Json children = Json::array();
-            for (std::uint32_t child : node.children) children.push_back(std::move(made[child]));
-            symbol["children"] = std::move(children);
-        }
-        made[number] = std::move(symbol);
-    }
-    Json symbols = Json::array();
-    for (std::uint32_t root : index->OutlineRoots()) symbols.push_back(std::move(made[root]));
-    Answer(id, std::move(symbols));
+    const OutlineText outline(*index);
+    AnswerText(id, [&](const TextPieces& write) { outline.Write(write); });
 }
 
 void Server::Definition(Json& params, const Json& id) {
@@ -440,7 +426,7 @@ void Server::References(Json& params, const Json& id) {
         declaration = params["context"]["includeDeclaration"].is_boolean() &&
                       params["context"]["includeDeclaration"].get<bool>();
     }
-    Json locations = Json::array();
+    std::vector<const IndexedField*> places;
     const IndexedField* last = nullptr;
     for (const IndexedField& candidate : index->Fields()) {
         if (!candidate.read || (candidate.role == FieldRole::kDefines && !declaration)) continue;
@@ -454,9 +440,9 @@ void Server::References(Json& params, const Json& id) {
             continue;
         }
         last = &candidate;
-        locations.push_back({{"uri", uri}, {"range", RangeOf(candidate)}});
+        places.push_back(&candidate);
     }
-    Answer(id, std::move(locations));
+    AnswerText(id, [&](const TextPieces& write) { WriteLocationsJson(uri, places, write); });
 }
 
 void Server::Completion(Json& params, const Json& id) {
@@ -469,19 +455,11 @@ void Server::Completion(Json& params, const Json& id) {
     if (names == found.end()) return Answer(id, nullptr);
     std::string& answer = indexes[uri].completions[names->table];
     if (answer.empty()) {
-        Json items = Json::array();
-        for (const IdDefinition& definition : index->AllDefinitions()) {
-            // An id defined twice is offered once.
-            if (definition.table != names->table || definition.repeated) continue;
-            const std::string name(index->Text(definition.name));
-            items.push_back({{"label", index->Text(definition.shown)},
-                             {"kind", kCompletionReference},
-                             {"detail", name},
-                             {"labelDetails", {{"detail", " " + name}}}});
-        }
-        answer = MessageText({{"isIncomplete", false}, {"items", std::move(items)}});
+        answer = TextOf([&](const TextPieces& write) {
+            WriteCompletionJson(*index, names->table, write);
+        });
     }
-    SendText(AnswerText(id, answer));
+    AnswerText(id, [&](const TextPieces& write) { write(answer); });
 }
 
 void Server::NotOpen(const std::string& uri) {
@@ -509,14 +487,24 @@ void Server::AnswerError(const Json& id, int code, std::string_view message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
+void Server::AnswerText(const Json& id, const TextWriter& writeResult) {
+    if (outputBroken) return;
+    // Counted before a byte goes out: what fails here fails the request, which is answered so.
+    SendBody(PiecedBody([&](const TextPieces& write) { WriteAnswer(id, writeResult, write); }));
+}
+
 void Server::Send(const Json& message) { SendText(MessageText(message)); }
 
 void Server::SendText(std::string_view body) {
+    SendBody(PiecedBody([&](const TextPieces& write) { write(body); }));
+}
+
+void Server::SendBody(const PiecedBody& body) {
     if (outputBroken) return;
     try {
-        output.Write(FrameMessage(body));
+        body.Write(output);
     } catch (const std::exception& error) {
-        // The client is gone: the server ends.
+        // The client is gone, or the frame is cut: the server ends.
         log << "horomine-lsp: " << DescribeFailure(error) << '\n';
         outputBroken = true;
     }

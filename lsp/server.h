@@ -87,9 +87,12 @@ private:
                  const std::vector<Diagnostic>& diagnostics);
     void NotOpen(const std::string& uri);
     void Answer(const Json& id, Json result);
+    // An answer whose result writeResult writes as JSON text.
+    void AnswerText(const Json& id, const TextWriter& writeResult);
     void AnswerError(const Json& id, int code, std::string_view message);
     void Send(const Json& message);
     void SendText(std::string_view body);
+    void SendBody(const PiecedBody& body);
 
     ByteOutput& output;
     std::ostream& log;

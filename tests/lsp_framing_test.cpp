@@ -1,7 +1,9 @@
-// The language server's framing: messages split over reads or sharing one, and every fault of a
-// header or a body, after which the next message is still read.
+// The language server's framing: messages split over reads or sharing one, every fault of a
+// header or a body, after which the next message is still read, and bodies written in pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,75 @@ TEST(LspFramingTest, AFrameWaitsOnlyWhenItsBytesAreAllThere) {
     EXPECT_EQ(reader.Next().body, "{\"x\":2}");
     EXPECT_TRUE(reader.FrameWaiting());
     EXPECT_EQ(reader.Next().kind, Frame::kEnd);
+}
+
+// Keeps each write apart.
+class WritesOutput : public ByteOutput {
+public:
+    void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    std::string Written() const {
+        std::string all;
+        for (const std::string& write : writes) all += write;
+        return all;
+    }
+    std::vector<std::string> writes;
+};
+
+// A body made in pieces goes out as the whole body framed: a short one in one write, a longer
+// one in writes of a MiB or so, a piece longer than that in a write of its own.
+TEST(LspFramingTest, ABodyWrittenInPiecesIsFramedAsTheWholeBody) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        {"no body", {}},
+        {"one short piece", {7}},
+        {"empty pieces among short ones", {0, 3, 0, 5, 0}},
+        {"short pieces past a MiB", std::vector<std::size_t>(3000, 1000)},
+        {"pieces of a MiB and more among short ones", {10, 3 * kMiB, 5, kMiB + 1, 1, kMiB - 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> pieces;
+        std::size_t longest = kMiB;
+        for (std::size_t size : c.pieces) {
+            pieces.emplace_back(size, static_cast<char>('a' + pieces.size() % 26));
+            longest = std::max(longest, size);
+        }
+        std::string whole;
+        for (const std::string& piece : pieces) whole += piece;
+        const TextWriter writeBody = [&](const TextPieces& write) {
+            for (const std::string& piece : pieces) write(piece);
+        };
+        const PiecedBody body(writeBody);
+        EXPECT_EQ(body.Size(), whole.size());
+        WritesOutput output;
+        body.Write(output);
+        EXPECT_TRUE(output.Written() == FrameMessage(whole));
+        for (const std::string& write : output.writes) EXPECT_LE(write.size(), longest);
+        if (FrameMessage(whole).size() <= kMiB) {
+            EXPECT_EQ(output.writes.size(), 1U);
+        }
+    }
+}
+
+// A writer that makes another body the second time leaves a frame that no reader can take: an
+// error, and never a byte beyond the length the header gave.
+TEST(LspFramingTest, ABodyMadeAgainOfAnotherSizeIsAnError) {
+    for (const int change : {+1, -1}) {
+        SCOPED_TRACE(change);
+        int made = 0;
+        const TextWriter writeBody = [&](const TextPieces& write) {
+            write(std::string(made++ == 0 || change < 0 ? 100 : 101, 'x'));
+            if (made == 1 || change > 0) write("end");
+        };
+        const PiecedBody body(writeBody);
+        WritesOutput output;
+        EXPECT_THROW(body.Write(output), std::logic_error);
+        EXPECT_LE(output.Written().size(), FrameMessage(std::string(103, 'x')).size());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,60 @@ TEST(LspServerTest, ABadFrameIsAnsweredOnceAndEveryMessageAfterItIsRead) {
             EXPECT_EQ(served.status, 0);
         }
     }
+}
+
+// Takes the bytes written up to its room, then fails as a pipe whose reader has gone does.
+class BreakingOutput : public ByteOutput {
+public:
+    explicit BreakingOutput(std::size_t room) : room(room) {}
+    void Write(std::string_view bytes) override {
+        if (broken) ++writesAfter;
+        if (broken || bytes.size() > room) {
+            broken = true;
+            written += bytes.substr(0, room);
+            room = 0;
+            throw std::runtime_error("the reader has gone");
+        }
+        written += bytes;
+        room -= bytes.size();
+    }
+    std::string written;
+    bool broken = false;
+    std::size_t writesAfter = 0;  // tried once broken
+
+private:
+    std::size_t room;
+};
+
+// An output that breaks in the middle of a long answer, written in pieces, ends the server: it
+// writes nothing more, answers no later request and exits with 1.
+TEST(LspServerTest, AnOutputThatBreaksInTheMiddleOfAnAnswerEndsTheServer) {
+    std::string text = "Daimyou {\n";
+    for (int i = 0; i < 20000; ++i) text += "D" + std::to_string(i) + ", 大名の名前\n";
+    text += "}\n";
+    const std::string input = FramedAll(
+        {kInitialize, Open("file:///a.snr", 1, text),
+         {{"jsonrpc", "2.0"},
+          {"id", 1},
+          {"method", "textDocument/documentSymbol"},
+          {"params", {{"textDocument", {{"uri", "file:///a.snr"}}}}}},
+         Request(2, "no/such"), kShutdown, kExit});
+    ScriptedInput whole({input});
+    StringOutput all;
+    std::ostringstream log;
+    ASSERT_EQ(Serve(whole, all, log), 0);
+    const std::size_t answer = all.written.find("Content-Length", all.written.find("\"id\":0"));
+    ASSERT_NE(answer, std::string::npos);
+    ASSERT_GT(all.written.size() - answer, std::size_t{3} << 20) << "an answer of a few pieces";
+
+    // The break comes in the answer's second piece.
+    ScriptedInput same({input});
+    BreakingOutput output(answer + (std::size_t{3} << 19));
+    EXPECT_EQ(Serve(same, output, log), 1);
+    EXPECT_TRUE(output.written == all.written.substr(0, output.written.size()));
+    EXPECT_EQ(output.written.size(), answer + (std::size_t{3} << 19));
+    EXPECT_EQ(output.writesAfter, 0U);
+    EXPECT_NE(log.str().find("the reader has gone"), std::string::npos) << log.str();
 }
 
 }  // namespace
