@@ -104,6 +104,9 @@ class PiecedBody {
 public:
     // Counts the body, before anything is written: throws what writeBody throws.
     explicit PiecedBody(TextWriter writeBody);
+    // A body whose size is known without making it.
+    PiecedBody(TextWriter writeBody, std::size_t size)
+        : writeBody(std::move(writeBody)), size(size) {}
     PiecedBody(const PiecedBody&) = delete;
     PiecedBody& operator=(const PiecedBody&) = delete;
 

@@ -237,16 +237,26 @@ std::string MessageText(const nlohmann::json& message) {
     return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void WriteAnswer(const nlohmann::json& id, const TextWriter& writeResult, const TextPieces& write) {
-    // The library writes the members in the order of their names, result last: its text is
-    // put where the library writes a null result.
+namespace {
+
+// The text of an answer up to its result: the library writes the members in the order of their
+// names, result last, so its text is put where the library writes a null result.
+std::string AnswerHead(const nlohmann::json& id) {
     std::string head = MessageText({{"jsonrpc", "2.0"}, {"id", id}, {"result", nullptr}});
     constexpr std::string_view kNull = "null}";
     head.resize(head.size() - kNull.size());
-    write(head);
+    return head;
+}
+
+}  // namespace
+
+void WriteAnswer(const nlohmann::json& id, const TextWriter& writeResult, const TextPieces& write) {
+    write(AnswerHead(id));
     writeResult(write);
     write("}");
 }
+
+std::size_t AnswerFrameSize(const nlohmann::json& id) { return AnswerHead(id).size() + 1; }
 
 nlohmann::json OutlineJson(const DocumentIndex& index) {
     const std::vector<OutlineNode>& nodes = index.OutlineNodes();
@@ -279,7 +289,40 @@ OutlineText::OutlineText(const DocumentIndex& index) : index(index) {
     }
 }
 
+// What OutlineText::Size writes into: the bytes counted, not kept.
+class CountedText {
+public:
+    void Put(const Punctuation& punctuation) { size += punctuation.size; }
+    void Put(std::string_view text) { size += text.size(); }
+    void Number(std::uint64_t value) {
+        std::array<char, 20> digits;
+        size += static_cast<std::size_t>(
+            std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr -
+            digits.data());
+    }
+    std::size_t Mark() const { return size; }
+    void Repeat(std::size_t from, std::size_t to) { size += to - from; }
+    void Piece() {}
+    void Flush() {}
+    std::size_t Size() const { return size; }
+
+private:
+    std::size_t size = 0;
+};
+
 void OutlineText::Write(const TextPieces& write) const {
+    JsonText out(write);
+    WriteTo(out);
+}
+
+std::size_t OutlineText::Size() const {
+    CountedText out;
+    WriteTo(out);
+    return out.Size();
+}
+
+template <typename Out>
+void OutlineText::WriteTo(Out& out) const {
     const std::vector<OutlineNode>& nodes = index.OutlineNodes();
     // A range's text as RangeText writes it, with the start's character, always 0, written once.
     const std::string rangeKey = "," + Key("range");
@@ -297,7 +340,6 @@ void OutlineText::Write(const TextPieces& write) const {
     }
     const Punctuation open("{"), next(",{"), children(Key("children") + "[");
     const Punctuation childrenEnd("],"), symbolEnd("}");
-    JsonText out(write);
     // A symbol's members after its children, which the library writes first.
     const auto members = [&](std::uint32_t number) {
         const OutlineNode& node = nodes[number];

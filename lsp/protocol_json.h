@@ -36,6 +36,8 @@ std::string MessageText(const nlohmann::json& message);
 // Writes the answer to the request id whose result writeResult writes as JSON text: the same
 // bytes as MessageText of the answer made whole.
 void WriteAnswer(const nlohmann::json& id, const TextWriter& writeResult, const TextPieces& write);
+// The bytes WriteAnswer writes besides the result's.
+std::size_t AnswerFrameSize(const nlohmann::json& id);
 
 // The answers that can be large, each as the library's tree and as the text that MessageText
 // makes of that tree, written directly and handed to write in pieces of about a MiB.
@@ -49,8 +51,13 @@ class OutlineText {
 public:
     explicit OutlineText(const DocumentIndex& index);
     void Write(const TextPieces& write) const;
+    // The size of what Write writes, counted without writing it.
+    std::size_t Size() const;
 
 private:
+    template <typename Out>
+    void WriteTo(Out& out) const;
+
     const DocumentIndex& index;
     std::string names;              // each node's name, quoted, in the order of the nodes
     std::vector<std::size_t> ends;  // where each node's name ends in names

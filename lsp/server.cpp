@@ -61,6 +61,28 @@ std::uint32_t Uinteger(Json& object, const char* key) {
 
 std::string DocumentUri(Json& params) { return TakeString(Member(params, "textDocument"), "uri"); }
 
+// The tables whose ids some field names, which completion offers.
+const std::vector<IdTable>& NamedTables() {
+    static const std::vector<IdTable> tables = [] {
+        std::vector<IdTable> named;
+        for (const SectionRule& rule : kSectionRules) {
+            for (const FieldRule& field : rule.fields) {
+                if (field.role == FieldRole::kNames &&
+                    std::find(named.begin(), named.end(), field.table) == named.end()) {
+                    named.push_back(field.table);
+                }
+            }
+        }
+        return named;
+    }();
+    return tables;
+}
+
+// The completion answer's text for the ids of table.
+std::string CompletionText(const DocumentIndex& index, IdTable table) {
+    return TextOf([&](const TextPieces& write) { WriteCompletionJson(index, table, write); });
+}
+
 // A position: its line and character, each the protocol's uinteger.
 TextPosition PositionOf(Json& position) {
     return {Uinteger(position, "line"), Uinteger(position, "character")};
@@ -305,6 +327,15 @@ void Server::IndexWhileIdle(const std::function<bool()>& stop) {
         }
         index->Finish();
         indexed = Indexed{std::move(index), {}};
+        MakeCompletions(indexed);
+    }
+}
+
+void Server::MakeCompletions(Indexed& indexed) {
+    // The first completion after a check is answered from the text made with the index: the ids
+    // of a large table take a good part of a keystroke's time to put into JSON.
+    for (IdTable table : NamedTables()) {
+        indexed.completions[table] = CompletionText(*indexed.index, table);
     }
 }
 
@@ -330,6 +361,7 @@ const DocumentIndex* Server::IndexOf(const std::string& uri, bool outline) {
     // follows the answer.
     if (waiting) deferred.push_back({uri, std::move(check)});
     indexed.index = std::move(index);
+    MakeCompletions(indexed);
     return indexed.index.get();
 }
 
@@ -360,7 +392,13 @@ void Server::DocumentSymbol(Json& params, const Json& id) {
     const DocumentIndex* index = IndexOf(DocumentUri(params), true);
     if (index == nullptr) return Answer(id, nullptr);
     const OutlineText outline(*index);
-    AnswerText(id, [&](const TextPieces& write) { outline.Write(write); });
+    // The outline's size is counted without making its text, which is made once, as it goes out.
+    if (outputBroken) return;
+    SendBody(PiecedBody(
+        [&](const TextPieces& write) {
+            WriteAnswer(id, [&](const TextPieces& result) { outline.Write(result); }, write);
+        },
+        AnswerFrameSize(id) + outline.Size()));
 }
 
 void Server::Definition(Json& params, const Json& id) {
@@ -454,11 +492,7 @@ void Server::Completion(Json& params, const Json& id) {
     });
     if (names == found.end()) return Answer(id, nullptr);
     std::string& answer = indexes[uri].completions[names->table];
-    if (answer.empty()) {
-        answer = TextOf([&](const TextPieces& write) {
-            WriteCompletionJson(*index, names->table, write);
-        });
-    }
+    if (answer.empty()) answer = CompletionText(*index, names->table);
     AnswerText(id, [&](const TextPieces& write) { write(answer); });
 }
 

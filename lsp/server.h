@@ -109,6 +109,7 @@ private:
         std::map<IdTable, std::string> completions;
     };
     std::map<std::string, Indexed, std::less<>> indexes;
+    static void MakeCompletions(Indexed& indexed);
     // Checks read for a request, whose diagnostics follow its answer.
     struct Deferred {
         std::string uri;

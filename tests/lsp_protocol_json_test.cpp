@@ -117,6 +117,8 @@ TEST(LspProtocolJsonTest, TheLargeAnswersWrittenDirectlyAreTheLibrarysTextOfThei
         answers.emplace_back(
             WrittenBy([&](const TextPieces& write) { OutlineText(index).Write(write); }),
             Dumped(OutlineJson(index)));
+        // The outline's size, counted without its text, is its text's.
+        EXPECT_EQ(OutlineText(index).Size(), Dumped(OutlineJson(index)).size());
         for (IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
             answers.emplace_back(WrittenBy([&](const TextPieces& write) {
                                      WriteCompletionJson(index, table, write);
