@@ -357,11 +357,18 @@ const DocumentIndex* Server::IndexOf(const std::string& uri, bool outline) {
     auto check = std::make_unique<DocumentCheck>(
         document->text, &index->Record(document->text.Lines(), outline));
     index->Finish();
-    // A request after a change answers on the text the editor now shows, and the check of it
-    // follows the answer.
-    if (waiting) deferred.push_back({uri, std::move(check)});
     indexed.index = std::move(index);
     MakeCompletions(indexed);
+    // A request after a change answers on the text the editor now shows. The check of it
+    // follows a short answer; the outline's, long to send and for the editor to take in, waits
+    // for the diagnostics.
+    if (waiting) {
+        if (outline) {
+            Publish(uri, document, check->Diagnostics(baseline));
+        } else {
+            deferred.push_back({uri, std::move(check)});
+        }
+    }
     return indexed.index.get();
 }
 
