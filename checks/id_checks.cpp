@@ -1,0 +1,126 @@
+// The checks of ids beyond the twenty: what they find in the id fields, and their texts.
+#include "checks/id_checks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "scenario/text.h"
+
+namespace {
+
+// The caption of the field that defines the ids of table: "城ID".
+std::string_view IdCaption(IdTable table) {
+    for (const SectionRule& rule : kSectionRules) {
+        for (const FieldRule& field : rule.fields) {
+            if (field.role == FieldRole::kDefines && field.table == table) return field.caption;
+        }
+    }
+    throw std::logic_error("IdCaption: no table defines these ids");
+}
+
+}  // namespace
+
+std::vector<IdFinding> FindIdFindings(std::span<const IdField> fields) {
+    // The definitions by table and id, each id's in line order.
+    std::vector<std::size_t> definitions;
+    for (std::size_t at = 0; at < fields.size(); ++at) {
+        if (fields[at].role == FieldRole::kDefines && !fields[at].key.empty()) {
+            definitions.push_back(at);
+        }
+    }
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (fields[a].table != fields[b].table) return fields[a].table < fields[b].table;
+        return fields[a].key < fields[b].key;
+    };
+    std::stable_sort(definitions.begin(), definitions.end(), before);
+
+    std::vector<IdFinding> undefined;
+    for (std::size_t at = 0; at < fields.size(); ++at) {
+        const IdField& field = fields[at];
+        if (field.role != FieldRole::kNames || field.key.empty()) continue;
+        if (!std::binary_search(definitions.begin(), definitions.end(), at, before)) undefined.push_back({IdCheckId::kUndefinedId, at, at});
+    }
+    std::vector<IdFinding> repeated;
+    std::size_t first = 0;  // of the id at hand, in definitions
+    for (std::size_t i = 1; i < definitions.size(); ++i) {
+        if (before(definitions[first], definitions[i])) {
+            first = i;
+        } else {
+            repeated.push_back({IdCheckId::kDuplicateId, definitions[i], definitions[first]});
+        }
+    }
+    std::sort(repeated.begin(), repeated.end(),
+              [](const IdFinding& a, const IdFinding& b) { return a.field < b.field; });
+    undefined.insert(undefined.end(), repeated.begin(), repeated.end());
+    return undefined;
+}
+
+std::string IdFindingText(const IdFinding& finding, std::span<const IdField> fields) {
+    const IdField& field = fields[finding.field];
+    std::string text(field.shown);
+    text += '\t';
+    text += finding.check == IdCheckId::kUndefinedId ? IdCaption(field.table) : field.name;
+    return text;
+}
+
+std::string IdFindingMessage(IdCheckId check, std::string_view text, std::uint64_t firstLine) {
+    const IdCheckRow& row = IdCheckOf(check);
+    std::string message = "[" + std::string(row.code) + "] " + std::string(row.title) + ": ";
+    const std::size_t entry = message.size();
+    message += text;
+    std::replace(message.begin() + static_cast<std::ptrdiff_t>(entry), message.end(), '\t', ' ');
+    if (check == IdCheckId::kDuplicateId) message += "（" + std::to_string(firstLine) + "行目と同じ）";
+    return message;
+}
+
+void IdFieldRecorder::Keep(std::uint64_t line, const FieldRule& rule, std::string_view key,
+                           std::string_view name) {
+    kept.push_back({line, rule.table, rule.role, texts.size(), key.size(), texts.size() + key.size(),
+                    name.size()});
+    texts += key;
+    texts += name;
+}
+
+void IdFieldRecorder::Line(const RecordedLine& line) {
+    const LineFields& fields = *line.fields;
+    for (const SectionRule& rule : kSectionRules) {
+        if ((line.rows & RecordedLine::Bit(rule.section)) == 0) continue;
+        // The name of a row that defines an id is the field its rule reads as it was cut.
+        std::string_view name;
+        for (const FieldRule& field : rule.fields) {
+            if (field.reading == FieldReading::kAsCut && field.index < fields.size()) {
+                name = Trim(fields[field.index]);
+            }
+        }
+        for (const FieldRule& field : rule.fields) {
+            if (field.role == FieldRole::kNone || field.index >= fields.size()) continue;
+            const std::string_view rowName = field.role == FieldRole::kDefines ? name : "";
+            if (!field.andAfter) {
+                Keep(line.number, field, FieldText(field.reading, fields[field.index], scratch),
+                     rowName);
+                continue;
+            }
+            // A TradingPort line of many fields is walked once.
+            fields.ForEachFrom(field.index, [&](std::string_view cut) {
+                Keep(line.number, field, FieldText(field.reading, cut, scratch), rowName);
+            });
+        }
+    }
+}
+
+std::vector<LocatedIdFinding> IdFieldRecorder::Findings() const {
+    std::vector<IdField> fields;
+    fields.reserve(kept.size());
+    for (const Kept& field : kept) {
+        const std::string_view key = std::string_view(texts).substr(field.keyStart, field.keySize);
+        fields.push_back({field.line, field.table, field.role, key, key,
+                          std::string_view(texts).substr(field.nameStart, field.nameSize)});
+    }
+    std::vector<LocatedIdFinding> located;
+    for (const IdFinding& finding : FindIdFindings(fields)) {
+        located.push_back(
+            {finding.check, fields[finding.field].line, IdFindingText(finding, fields),
+             finding.check == IdCheckId::kDuplicateId ? fields[finding.first].line : 0});
+    }
+    return located;
+}
