@@ -2,8 +2,11 @@
 #include "checks/id_checks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 
+#include "scenario/id_text.h"
 #include "scenario/text.h"
 
 namespace {
@@ -21,38 +24,43 @@ std::string_view IdCaption(IdTable table) {
 }  // namespace
 
 std::vector<IdFinding> FindIdFindings(std::span<const IdField> fields) {
-    // The definitions by table and id, each id's in line order.
-    std::vector<std::size_t> definitions;
+    // The first definition of each table's id, by the id's hash in a table of open addressing:
+    // a scenario's ids are tens of thousands, each looked up once or twice.
+    constexpr std::size_t kEmpty = SIZE_MAX;
+    std::size_t count = 0;
+    for (const IdField& field : fields) count += field.role == FieldRole::kDefines ? 1 : 0;
+    const std::size_t mask = std::bit_ceil(std::max<std::size_t>(16, 2 * count)) - 1;
+    std::vector<std::size_t> slots(mask + 1, kEmpty);
+    // The slot of the field's id: the first definition of it, or the empty slot where it goes.
+    const auto slotOf = [&](const IdField& field) -> std::size_t& {
+        std::size_t at =
+            (id_text::HashText(field.key) + static_cast<std::size_t>(field.table)) & mask;
+        while (slots[at] != kEmpty) {
+            const IdField& held = fields[slots[at]];
+            if (held.table == field.table && id_text::SameText(held.key, field.key)) break;
+            at = (at + 1) & mask;
+        }
+        return slots[at];
+    };
+    std::vector<IdFinding> repeated;
     for (std::size_t at = 0; at < fields.size(); ++at) {
-        if (fields[at].role == FieldRole::kDefines && !fields[at].key.empty()) {
-            definitions.push_back(at);
+        const IdField& field = fields[at];
+        if (field.role != FieldRole::kDefines || field.key.empty()) continue;
+        std::size_t& first = slotOf(field);
+        if (first == kEmpty) {
+            first = at;
+        } else {
+            repeated.push_back({IdCheckId::kDuplicateId, at, first});
         }
     }
-    const auto before = [&](std::size_t a, std::size_t b) {
-        if (fields[a].table != fields[b].table) return fields[a].table < fields[b].table;
-        return fields[a].key < fields[b].key;
-    };
-    std::stable_sort(definitions.begin(), definitions.end(), before);
-
-    std::vector<IdFinding> undefined;
+    std::vector<IdFinding> found;
     for (std::size_t at = 0; at < fields.size(); ++at) {
         const IdField& field = fields[at];
         if (field.role != FieldRole::kNames || field.key.empty()) continue;
-        if (!std::binary_search(definitions.begin(), definitions.end(), at, before)) undefined.push_back({IdCheckId::kUndefinedId, at, at});
+        if (slotOf(field) == kEmpty) found.push_back({IdCheckId::kUndefinedId, at, at});
     }
-    std::vector<IdFinding> repeated;
-    std::size_t first = 0;  // of the id at hand, in definitions
-    for (std::size_t i = 1; i < definitions.size(); ++i) {
-        if (before(definitions[first], definitions[i])) {
-            first = i;
-        } else {
-            repeated.push_back({IdCheckId::kDuplicateId, definitions[i], definitions[first]});
-        }
-    }
-    std::sort(repeated.begin(), repeated.end(),
-              [](const IdFinding& a, const IdFinding& b) { return a.field < b.field; });
-    undefined.insert(undefined.end(), repeated.begin(), repeated.end());
-    return undefined;
+    found.insert(found.end(), repeated.begin(), repeated.end());
+    return found;
 }
 
 std::string IdFindingText(const IdFinding& finding, std::span<const IdField> fields) {
@@ -65,11 +73,19 @@ std::string IdFindingText(const IdFinding& finding, std::span<const IdField> fie
 
 std::string IdFindingMessage(IdCheckId check, std::string_view text, std::uint64_t firstLine) {
     const IdCheckRow& row = IdCheckOf(check);
-    std::string message = "[" + std::string(row.code) + "] " + std::string(row.title) + ": ";
+    std::string message = "[";
+    message += row.code;
+    message += "] ";
+    message += row.title;
+    message += ": ";
     const std::size_t entry = message.size();
     message += text;
     std::replace(message.begin() + static_cast<std::ptrdiff_t>(entry), message.end(), '\t', ' ');
-    if (check == IdCheckId::kDuplicateId) message += "（" + std::to_string(firstLine) + "行目と同じ）";
+    if (check == IdCheckId::kDuplicateId) {
+        message += "（";
+        message += std::to_string(firstLine);
+        message += "行目と同じ）";
+    }
     return message;
 }
 

@@ -284,7 +284,13 @@ void Server::CheckWaiting() {
         const Document* document = documents.Find(uri);
         // The index of the text before is of no use any more: it goes before the check reads.
         indexes[uri] = Indexed{};
-        Publish(uri, document, DocumentCheck(document->text, nullptr).Diagnostics(baseline));
+        // The checks of ids find what they find in the index of the fields, which the requests
+        // then answer from.
+        auto index = std::make_unique<DocumentIndex>();
+        DocumentCheck check(document->text, &index->Record(document->text.Lines(), false));
+        index->Finish();
+        Publish(uri, document, check.Diagnostics(baseline, index.get()));
+        indexes[uri].index = std::move(index);
         if (Ended()) return;
     }
 }
@@ -337,7 +343,9 @@ void Server::PublishDeferred() {
     for (Deferred& waiting : std::exchange(deferred, {})) {
         const Document* document = documents.Find(waiting.uri);
         if (document != nullptr) {
-            Publish(waiting.uri, document, waiting.check->Diagnostics(baseline));
+            // The index that the check's reading built, for the checks of ids.
+            Publish(waiting.uri, document,
+                    waiting.check->Diagnostics(baseline, indexes[waiting.uri].index.get()));
         }
         if (Ended()) return;
     }
@@ -493,7 +501,7 @@ void Server::NotOpen(const std::string& uri) {
 void Server::Publish(const std::string& uri, const Document* document,
                      const std::vector<Diagnostic>& diagnostics) {
     Json list = Json::array();
-    for (const Diagnostic& diagnostic : diagnostics) list.push_back(DiagnosticJson(diagnostic));
+    for (const Diagnostic& diagnostic : diagnostics) list.push_back(DiagnosticJson(diagnostic, uri));
     Json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
     if (document != nullptr) params["version"] = document->version;
     Send({{"jsonrpc", "2.0"},

@@ -188,9 +188,36 @@ class Document:
         return diagnostics
 
 
+def utf16_slice(line, start, end):
+    units = line.encode("utf-16-le")
+    return units[2 * start:2 * end].decode("utf-16-le")
+
+
+def check_id_finding(d, lines):
+    """A finding of the checks of ids stands at the field of the id it names, the first word of
+    its text (a TradingPort field with its "&+" marks); a repeated definition has the first row's
+    id and its own as related places."""
+    start, end = d["range"]["start"], d["range"]["end"]
+    shown = d["message"].split(": ", 1)[1].split(" ", 1)[0]
+    field = utf16_slice(lines[start["line"]], start["character"], end["character"])
+    check(field.replace("&+", "").strip(" ") == shown, "an id's finding not at its id: %r" % d)
+    if d["code"] == "duplicate-id":
+        related = d.get("relatedInformation", [])
+        first = int(d["message"].rsplit("（", 1)[1].split("行目")[0]) - 1
+        places = [(r["location"]["range"]["start"]["line"],
+                   utf16_slice(lines[r["location"]["range"]["start"]["line"]],
+                               r["location"]["range"]["start"]["character"],
+                               r["location"]["range"]["end"]["character"])) for r in related]
+        check(places == [(first, shown), (start["line"], shown)],
+              "the related places of a repeated id: %r" % d)
+    else:
+        check(d["severity"] == 3 and "relatedInformation" not in d,
+              "an id no row defines is Information: %r" % d)
+
+
 def split(diagnostics, text):
-    """Warnings as (line from 1, code, message); errors as (line from 0, start, end, message);
-    every range is checked to lie within its line."""
+    """Warnings and the checks of ids' findings as (line from 1, code, message); errors as (line
+    from 0, start, end, message); every range is checked to lie within its line."""
     lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
     warnings, errors = [], []
     for d in diagnostics:
@@ -199,7 +226,10 @@ def split(diagnostics, text):
         check(end["line"] == line and 0 <= start["character"] <= end["character"] <=
               utf16_length(lines[line]), "a range past its line: %r" % d)
         check(d["source"] == "horomine", "source of %r" % d)
-        if d["severity"] == 2:
+        if isinstance(d.get("code"), str):
+            check_id_finding(d, lines)
+            warnings.append((line + 1, d["code"], d["message"]))
+        elif d["severity"] == 2:
             check(start["character"] == 0 and end["character"] == utf16_length(lines[line]),
                   "a finding that does not cover its line: %r" % d)
             warnings.append((line + 1, d["code"], d["message"]))
@@ -210,12 +240,13 @@ def split(diagnostics, text):
 
 
 class Reference:
-    """horomine-check on a file: its findings as (line, section, message), or its failure."""
+    """horomine-check --ids on a file: its findings as (line, section, message), then those of
+    the checks of ids as (line, code, message); or its failure."""
 
     def __init__(self, options, path):
         folder, name = os.path.split(path)
-        run = lambda *form: subprocess.run(options.emulator + [options.check, "--format", *form,
-                                                               name],
+        run = lambda *form: subprocess.run(options.emulator + [options.check, "--ids",
+                                                               "--format", *form, name],
                                            cwd=folder, capture_output=True)
         document = json.loads(run("json").stdout.decode("utf-8"))
         self.failure = document.get("failure")
@@ -226,6 +257,7 @@ class Reference:
             gnu = gnu.replace("\r", "").splitlines()
             located = [(f["line"], s["number"]) for s in document["sections"]
                        for f in s["findings"]]
+            located += [(f["line"], c["code"]) for c in document["ids"] for f in c["findings"]]
             check(len(gnu) == len(located), "%s: json and gnu disagree" % path)
             prefix = name + ":"
             for (line, section), text in zip(located, gnu):
