@@ -8,6 +8,7 @@
 
 #include "lsp/message_json.h"
 #include "lsp/protocol_json.h"
+#include "lsp/rename.h"
 #include "output/failure_text.h"
 #include "output/located_baseline.h"
 
@@ -86,6 +87,8 @@ std::span<const Server::Method> Server::Methods() {
         {"textDocument/hover", true, &Server::Hover},
         {"textDocument/references", true, &Server::References},
         {"textDocument/completion", true, &Server::Completion},
+        {"textDocument/prepareRename", true, &Server::PrepareRename},
+        {"textDocument/rename", true, &Server::Rename},
     };
     return kMethods;
 }
@@ -163,9 +166,17 @@ void Server::Initialize(Json& params, const Json& id) {
         const Json& options = params["initializationOptions"];
         if (options.is_object() && options.contains("baseline")) SetBaseline(options["baseline"]);
     }
+    // The options of a rename only for a client that says it asks before it renames.
+    const Json* rename = &params;
+    for (const char* key : {"capabilities", "textDocument", "rename", "prepareSupport"}) {
+        rename = rename->is_object() && rename->contains(key) ? &(*rename)[key] : nullptr;
+        if (rename == nullptr) break;
+    }
+    const bool prepares = rename != nullptr && rename->is_boolean() && rename->get<bool>();
     initialized = true;
     Answer(id, {{"capabilities",
                  {{"positionEncoding", "utf-16"},
+                  {"renameProvider", prepares ? Json{{"prepareProvider", true}} : Json(true)},
                   {"textDocumentSync",
                    {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
                   {"documentSymbolProvider", true},
@@ -490,6 +501,47 @@ void Server::Completion(Json& params, const Json& id) {
         answer = MessageText({{"isIncomplete", false}, {"items", std::move(items)}});
     }
     SendText(AnswerText(id, answer));
+}
+
+void Server::PrepareRename(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const TextPosition position = PositionOf(Member(params, "position"));
+    const DocumentIndex* index = IndexOf(uri, false);
+    if (index == nullptr) return Answer(id, nullptr);
+    try {
+        const RenameTarget target = ::PrepareRename(documents.Find(uri)->text, *index, position);
+        const IdRange& range = target.range;
+        Answer(id, {{"range",
+                     {{"start", Position(range.line, range.start)},
+                      {"end", Position(range.line, range.end)}}},
+                    {"placeholder", target.placeholder}});
+    } catch (const RenameRefused& refusal) {
+        throw ProtocolError(kRequestFailed, refusal.what());
+    }
+}
+
+void Server::Rename(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const TextPosition position = PositionOf(Member(params, "position"));
+    const std::string newName = TakeString(params, "newName");
+    const DocumentIndex* index = IndexOf(uri, false);
+    if (index == nullptr) return Answer(id, nullptr);
+    std::vector<IdRange> edits;
+    try {
+        edits = RenameEdits(documents.Find(uri)->text, *index, position, newName);
+    } catch (const RenameRefused& refusal) {
+        throw ProtocolError(kRequestFailed, refusal.what());
+    }
+    // The name itself: nothing to change.
+    if (edits.empty()) return Answer(id, nullptr);
+    Json changes = Json::array();
+    for (const IdRange& range : edits) {
+        changes.push_back({{"range",
+                            {{"start", Position(range.line, range.start)},
+                             {"end", Position(range.line, range.end)}}},
+                           {"newText", newName}});
+    }
+    Answer(id, {{"changes", {{uri, std::move(changes)}}}});
 }
 
 void Server::NotOpen(const std::string& uri) {
