@@ -3,7 +3,9 @@
 the diagnostics the editor shows with the command line's on the same text: after the file is
 opened, after a line is inserted at its top (every finding one line further down), and after the
 last general's row is cut short (its read failure an Error at its line, the findings kept).
-Neovim also asks for the definition at a route end and for the outline.
+Neovim also asks for the definition at a route end and for the outline, and, the row typed back,
+renames a castle's id at a route end: the file it writes is the scenario with the id's fields
+changed and nothing else, and the command line finds in it what it found before, the id renamed.
 """
 import argparse
 import json
@@ -162,6 +164,37 @@ def route_end(lines):
                    "end": {"line": row, "character": start + len(shiro)}}
 
 
+# The castle id renamed at a route end, and its new name.
+RENAMED_ID, NEW_NAME = "S05", "S50"
+
+
+def rename_place(lines):
+    """The place (from 0; a byte column, as Neovim's cursor counts) of the renamed id in the
+    first route that names it."""
+    opener = lines.index("ShiroConnect {")
+    row = next(i for i in range(opener, len(lines))
+               if RENAMED_ID in [f.strip() for f in lines[i].split(",")[:2]])
+    return row, len(lines[row][:lines[row].index(RENAMED_ID)].encode("utf-8"))
+
+
+def check_rename(check, diagnostics, renamed, lines, moved):
+    """The file Neovim wrote after the rename: the scenario's lines with each field that is the
+    id renamed, the diagnostics it showed the command line's for that file, and those findings
+    the ones before with the id renamed."""
+    fields = re.compile(r"(?<=[\t ,])" + RENAMED_ID + r"(?=[ ,]|$)")
+    expected = [fields.sub(NEW_NAME, line) for line in lines]
+    changed = sum(len(fields.findall(line)) for line in lines)
+    results = [compare_answer("the renamed file", "\r\n".join(expected) + "\r\n",
+                              renamed.read_bytes().decode("cp932")),
+               compare_answer("the fields renamed", 4, changed)]
+    word = re.compile(r"(?<![0-9A-Za-z])" + RENAMED_ID + r"(?![0-9A-Za-z])")
+    before = [dict(d, message=word.sub(NEW_NAME, d["message"])) for d in moved]
+    after = reference(check, renamed)
+    results.append(compare("the command line after the rename", before, after))
+    results.append(compare("after the rename", after, diagnostics["renamed"]))
+    return all(results)
+
+
 def check_requests(requests, lines):
     """Neovim's answers for the definition at a route end and for the outline."""
     _, target = route_end(lines)
@@ -246,11 +279,15 @@ def main():
     if lines[-1] == "":
         lines.pop()
     (route_line, route_character), _ = route_end(lines[1:])
+    rename_line, rename_column = rename_place(lines)
     broken_line = last_general_row(lines)
-    broken_text = lines[broken_line - 1].split(",")[0] + ","
+    restored_text = lines[broken_line - 1]
+    broken_text = restored_text.split(",")[0] + ","
     lines[broken_line - 1] = broken_text
     broken_scenario = args.work / ("broken-" + scenario.name)
     broken_scenario.write_bytes("\r\n".join(lines).encode("cp932") + b"\r\n")
+    lines[broken_line - 1] = restored_text
+    renamed = args.work / ("renamed-" + scenario.name)
 
     # The settings start "horomine-lsp" by name, as a user's PATH finds it.
     bin_dir = args.work / "bin"
@@ -262,7 +299,10 @@ def main():
                        HOROMINE_DEADLINE_MS=str(int(args.deadline * 1000)),
                        HOROMINE_INSERTED_TEXT=inserted, HOROMINE_BROKEN_LINE=str(broken_line),
                        HOROMINE_BROKEN_TEXT=broken_text, HOROMINE_ROUTE_LINE=str(route_line),
-                       HOROMINE_ROUTE_CHARACTER=str(route_character))
+                       HOROMINE_ROUTE_CHARACTER=str(route_character),
+                       HOROMINE_RESTORED_TEXT=restored_text, HOROMINE_NEW_NAME=NEW_NAME,
+                       HOROMINE_RENAME_LINE=str(rename_line),
+                       HOROMINE_RENAME_COLUMN=str(rename_column), HOROMINE_RENAMED=str(renamed))
     try:
         run = subprocess.run(editor["command"](), cwd=args.work, env=environment,
                              stdin=subprocess.DEVNULL, capture_output=True,
@@ -286,6 +326,8 @@ def main():
     if "requests" in diagnostics:
         original = re.split(r"\r\n|\r|\n", args.scenario.read_bytes().decode("cp932"))
         results.append(check_requests(diagnostics["requests"], original))
+    if "renamed" in diagnostics:
+        results.append(check_rename(args.check, diagnostics, renamed, lines, moved))
     if not all(results):
         return 1
     print(f"{program}: {len(expected)} findings at the command line's lines, one line further "

@@ -1,7 +1,9 @@
 -- Opens the scenario in Neovim with the README's settings and writes the diagnostics that
 -- vim.diagnostic holds after the first check, after a line is inserted at the top and after one
 -- row is cut short as if it were being typed; and, after the first check, what the server answers
--- through vim.lsp.buf_request_sync for the definition at a route end and for the outline.
+-- through vim.lsp.buf_request_sync for the definition at a route end and for the outline. Then it
+-- types the row back, renames a castle's id with vim.lsp.buf.rename at a route end, as a user
+-- does, and writes the renamed buffer to a file of its own with the diagnostics shown for it.
 local config = os.getenv("HOROMINE_CONFIG")
 local scenario = os.getenv("HOROMINE_SCENARIO")
 local output = os.getenv("HOROMINE_OUTPUT")
@@ -10,13 +12,17 @@ local broken_line = tonumber(os.getenv("HOROMINE_BROKEN_LINE"))
 local broken_text = os.getenv("HOROMINE_BROKEN_TEXT")
 local route_line = tonumber(os.getenv("HOROMINE_ROUTE_LINE"))
 local route_character = tonumber(os.getenv("HOROMINE_ROUTE_CHARACTER"))
+local rename_line = tonumber(os.getenv("HOROMINE_RENAME_LINE"))
+local rename_column = tonumber(os.getenv("HOROMINE_RENAME_COLUMN"))
+local renamed_output = os.getenv("HOROMINE_RENAMED")
 
 -- Every publication the client receives, counted before vim.diagnostic takes it.
-local publications, last_count = 0, -1
+local publications, last_count, last_version = 0, -1, nil
 local publish = vim.lsp.handlers["textDocument/publishDiagnostics"]
 vim.lsp.handlers["textDocument/publishDiagnostics"] = function(err, result, ctx, handler_config)
     publications = publications + 1
     last_count = #result.diagnostics
+    last_version = result.version
     return publish(err, result, ctx, handler_config)
 end
 
@@ -76,9 +82,27 @@ local ok, failure = pcall(function()
     local edited = await(buffer, publications)
     vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false, { broken_text })
     local broken = await(buffer, publications)
+    vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false,
+        { os.getenv("HOROMINE_RESTORED_TEXT") })
+    await(buffer, publications)
+    -- The rename's edits reach the server as changes of their own: its diagnostics are those of
+    -- the buffer's last version.
+    vim.api.nvim_win_set_cursor(0, { rename_line + 1, rename_column })
+    local tick = vim.api.nvim_buf_get_changedtick(buffer)
+    vim.lsp.buf.rename(os.getenv("HOROMINE_NEW_NAME"))
+    local done = vim.wait(deadline_ms, function()
+        return vim.api.nvim_buf_get_changedtick(buffer) ~= tick
+            and last_version == vim.lsp.util.buf_versions[buffer]
+            and #vim.diagnostic.get(buffer) == last_count
+    end, 20)
+    if not done then
+        error("the rename was not made, or not checked, within the deadline")
+    end
+    local renamed = shown(buffer)
+    vim.cmd("silent write! " .. vim.fn.fnameescape(renamed_output))
     local file = assert(io.open(output, "w"))
     file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken,
-        requests = requests }))
+        renamed = renamed, requests = requests }))
     file:close()
 end)
 if not ok then
