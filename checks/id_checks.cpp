@@ -91,8 +91,8 @@ std::string IdFindingMessage(IdCheckId check, std::string_view text, std::uint64
 
 void IdFieldRecorder::Keep(std::uint64_t line, const FieldRule& rule, std::string_view key,
                            std::string_view name) {
-    kept.push_back({line, rule.table, rule.role, texts.size(), key.size(), texts.size() + key.size(),
-                    name.size()});
+    kept.push_back({line, rule.table, rule.role, texts.size(), key.size(),
+                    texts.size() + key.size(), name.size()});
     texts += key;
     texts += name;
 }

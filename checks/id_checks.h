@@ -28,8 +28,8 @@ struct IdCheckRow {
 inline constexpr std::array<IdCheckRow, 2> kIdChecks = {{
     {IdCheckId::kUndefinedId, "undefined-id", "■どの行も定義していない ID は次のとおりです。",
      "どの行も定義していない ID"},
-    {IdCheckId::kDuplicateId, "duplicate-id",
-     "■前の行と同じ ID を定義している行は次のとおりです。", "前の行と同じ ID を定義している行"},
+    {IdCheckId::kDuplicateId, "duplicate-id", "■前の行と同じ ID を定義している行は次のとおりです。",
+     "前の行と同じ ID を定義している行"},
 }};
 
 constexpr const IdCheckRow& IdCheckOf(IdCheckId id) {
@@ -44,9 +44,9 @@ struct IdField {
     std::uint64_t line = 0;  // from 1
     IdTable table = IdTable::kDaimyou;
     FieldRole role = FieldRole::kNames;  // kDefines or kNames
-    std::string_view key;    // the id as the checks compare it
-    std::string_view shown;  // the id as the author sees it
-    std::string_view name;   // of a row that defines the id: its name, trimmed
+    std::string_view key;                // the id as the checks compare it
+    std::string_view shown;              // the id as the author sees it
+    std::string_view name;               // of a row that defines the id: its name, trimmed
 };
 
 // A finding of a check of ids, by the places of its fields among those it was found in.

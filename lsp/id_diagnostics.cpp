@@ -23,8 +23,12 @@ std::vector<Diagnostic> IdDiagnostics(const DocumentIndex& index) {
     places.reserve(index.Fields().size());
     for (const IndexedField& field : index.Fields()) {
         if (!field.read) continue;
-        fields.push_back({std::uint64_t{field.line} + 1, field.table, field.role,
-                          index.Text(field.key), index.Text(field.shown), {}});
+        fields.push_back({std::uint64_t{field.line} + 1,
+                          field.table,
+                          field.role,
+                          index.Text(field.key),
+                          index.Text(field.shown),
+                          {}});
         places.push_back(&field);
     }
     // A row's name is its definition's. The definitions come in line order, as the fields do,
@@ -35,7 +39,8 @@ std::vector<Diagnostic> IdDiagnostics(const DocumentIndex& index) {
         for (std::size_t same = at;
              same < fields.size() && fields[same].line == std::uint64_t{definition.line} + 1;
              ++same) {
-            if (fields[same].role == FieldRole::kDefines && fields[same].table == definition.table) {
+            if (fields[same].role == FieldRole::kDefines &&
+                fields[same].table == definition.table) {
                 fields[same].name = index.Text(definition.name);
             }
         }
@@ -45,13 +50,15 @@ std::vector<Diagnostic> IdDiagnostics(const DocumentIndex& index) {
         const IndexedField& place = *places[finding.field];
         const bool repeated = finding.check == IdCheckId::kDuplicateId;
         const std::uint64_t firstLine = repeated ? fields[finding.first].line : 0;
-        Diagnostic diagnostic{place.line, place.start, place.end,
-                              repeated ? Severity::kWarning : Severity::kInformation,
-                              std::nullopt,
-                              IdFindingMessage(finding.check, IdFindingText(finding, fields),
-                                               firstLine),
-                              IdCheckOf(finding.check).code,
-                              {}};
+        Diagnostic diagnostic{
+            place.line,
+            place.start,
+            place.end,
+            repeated ? Severity::kWarning : Severity::kInformation,
+            std::nullopt,
+            IdFindingMessage(finding.check, IdFindingText(finding, fields), firstLine),
+            IdCheckOf(finding.check).code,
+            {}};
         if (repeated) {
             const IndexedField& first = *places[finding.first];
             const std::string_view shown = fields[finding.field].shown;

@@ -101,8 +101,9 @@ void CheckName(std::string_view name) {
     }
     // What the reader looks for at a line's start: an id's field may be its first.
     if (name.starts_with(kCommentMark)) {
-        throw RenameRefused(Quoted(kCommentMark) +
-                            "で始まる名前は、行の初めにあると注釈になるので、新しい名前にできません。");
+        throw RenameRefused(
+            Quoted(kCommentMark) +
+            "で始まる名前は、行の初めにあると注釈になるので、新しい名前にできません。");
     }
     bool keyword = name == kCloser || name == kStartYearKey || name == kBgmKey || name == kTitleKey;
     for (std::string_view opener : kSectionOpeners) keyword = keyword || name == opener;
@@ -144,9 +145,8 @@ public:
         if (sections == 0) return;
         walk.reset();
         std::size_t index = 0;
-        record.fields->ForEachFrom(0, [&](std::string_view cut) {
-            Look(record, sections, index++, cut);
-        });
+        record.fields->ForEachFrom(
+            0, [&](std::string_view cut) { Look(record, sections, index++, cut); });
     }
 
     std::vector<IdRange> ranges;
@@ -187,7 +187,8 @@ private:
         const std::uint32_t start = walk->Column(offset, true);
         const std::size_t startByte = walk->EditorOffset();
         const std::uint32_t end = walk->Column(offset + own.size(), false);
-        const std::string_view editor = editorLine.substr(startByte, walk->EditorOffset() - startByte);
+        const std::string_view editor =
+            editorLine.substr(startByte, walk->EditorOffset() - startByte);
         // Read two ways by two rows, or written with what the reader deletes or cannot encode.
         if (own != id || editor != own || (trimmed && withoutMarks && asTrimmed != id)) {
             if (!oddLine) {
@@ -245,10 +246,10 @@ std::vector<IdRange> RenameEdits(const DocumentText& document, const DocumentInd
         for (const IdTable table : {IdTable::kDaimyou, IdTable::kShiro, IdTable::kBushou}) {
             const auto defined = index.Definitions(table, newName);
             if (!defined.empty()) {
-                throw RenameRefused(
-                    Quoted(newName) + "は " +
-                    LineOf(index.AllDefinitions()[defined.front()].line + 1) + "の" +
-                    std::string(IdTableName(table)) + "の ID なので、新しい名前にできません。");
+                throw RenameRefused(Quoted(newName) + "は " +
+                                    LineOf(index.AllDefinitions()[defined.front()].line + 1) +
+                                    "の" + std::string(IdTableName(table)) +
+                                    "の ID なので、新しい名前にできません。");
             }
         }
         throw RenameRefused(Quoted(newName) + "は " + LineOf(*found.nameLine) +

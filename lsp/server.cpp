@@ -553,7 +553,9 @@ void Server::NotOpen(const std::string& uri) {
 void Server::Publish(const std::string& uri, const Document* document,
                      const std::vector<Diagnostic>& diagnostics) {
     Json list = Json::array();
-    for (const Diagnostic& diagnostic : diagnostics) list.push_back(DiagnosticJson(diagnostic, uri));
+    for (const Diagnostic& diagnostic : diagnostics) {
+        list.push_back(DiagnosticJson(diagnostic, uri));
+    }
     Json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
     if (document != nullptr) params["version"] = document->version;
     Send({{"jsonrpc", "2.0"},

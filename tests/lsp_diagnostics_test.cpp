@@ -151,7 +151,8 @@ TEST(LspDiagnosticsTest, TheChecksOfIdsAreAtTheirFieldsAfterTheOtherDiagnostics)
     EXPECT_EQ(CheckDocument(text, {}),
               (std::vector<Diagnostic>{
                   Error(10, 0, 9,
-                        "経路（ShiroConnect）の行にはフィールドが3個必要ですが、2個しかありません。"),
+                        "経路（ShiroConnect）の行にはフィールドが3個必要ですが、"
+                        "2個しかありません。"),
                   undefined, repeated}));
 }
 

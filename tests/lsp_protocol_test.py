@@ -697,8 +697,8 @@ def test_requests(options):
 CASTLE_TAIL = ", HIRAJIRO, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, NO, 0, 0, NO, 0, 0, "
 GENERAL_TAIL = ", 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 1540, 1600, FIXED, 0"
 # S01 stands as an id where the checks compare it, and where only the game reads it (a daimyo's
-# castle, a general's, an event's argument), beside texts that hold it and are no id: a name, a
-# number, a continuation line, a title.
+# castle, a general's after a surrogate pair, an event's argument), beside texts that hold it and
+# are no id: a name, a number, a continuation line, a title.
 RENAMED = [
     "Daimyou {",
     "\tD01, 鷹森家, B01, S01, 1",
@@ -718,7 +718,7 @@ RENAMED = [
     "\tT01, S01 &+, &+S01, S02",
     "}",
     "Bushou {",
-    "\tB01, 霞玄蕃, D01, S01" + GENERAL_TAIL,
+    "\tB01, 霞玄蕃😀, D01, S01" + GENERAL_TAIL,
     "}",
     "Event01 {",
     "\tTitle: \"S01\"",
