@@ -45,7 +45,7 @@ std::vector<IdFinding> FindIdFindings(std::span<const IdField> fields) {
     std::vector<IdFinding> repeated;
     for (std::size_t at = 0; at < fields.size(); ++at) {
         const IdField& field = fields[at];
-        if (field.role != FieldRole::kDefines || field.key.empty()) continue;
+        if (field.role != FieldRole::kDefines || !field.read || field.key.empty()) continue;
         std::size_t& first = slotOf(field);
         if (first == kEmpty) {
             first = at;
@@ -53,10 +53,16 @@ std::vector<IdFinding> FindIdFindings(std::span<const IdField> fields) {
             repeated.push_back({IdCheckId::kDuplicateId, at, first});
         }
     }
+    // The ids that unreadable lines may define, where no row does.
+    for (const IdField& field : fields) {
+        if (field.role != FieldRole::kDefines || field.read || field.key.empty()) continue;
+        std::size_t& first = slotOf(field);
+        if (first == kEmpty) first = static_cast<std::size_t>(&field - fields.data());
+    }
     std::vector<IdFinding> found;
     for (std::size_t at = 0; at < fields.size(); ++at) {
         const IdField& field = fields[at];
-        if (field.role != FieldRole::kNames || field.key.empty()) continue;
+        if (field.role != FieldRole::kNames || !field.read || field.key.empty()) continue;
         if (slotOf(field) == kEmpty) found.push_back({IdCheckId::kUndefinedId, at, at});
     }
     found.insert(found.end(), repeated.begin(), repeated.end());

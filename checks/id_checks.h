@@ -46,7 +46,10 @@ struct IdField {
     FieldRole role = FieldRole::kNames;  // kDefines or kNames
     std::string_view key;                // the id as the checks compare it
     std::string_view shown;              // the id as the author sees it
-    std::string_view name;               // of a row that defines the id: its name, trimmed
+    std::string_view name;   // of a row that defines the id: its name, trimmed
+    // False in a line that could not be read: an id that it would define is one that no finding
+    // calls undefined, and it repeats no other.
+    bool read = true;
 };
 
 // A finding of a check of ids, by the places of its fields among those it was found in.
@@ -58,7 +61,8 @@ struct IdFinding {
 
 // The findings of the fields given, which are in line order: by check in the order of
 // kIdChecks, and within a check in the order of the fields. An empty id is none: a field left
-// empty names no row.
+// empty names no row. Of the fields of lines that could not be read, only the definitions
+// count, as ids that may be defined: what such a line held finds nothing.
 std::vector<IdFinding> FindIdFindings(std::span<const IdField> fields);
 
 // The finding's text, as the report writes a row, an id, a TAB and what it is: "S55\t城ID" (the

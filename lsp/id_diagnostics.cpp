@@ -22,13 +22,15 @@ std::vector<Diagnostic> IdDiagnostics(const DocumentIndex& index) {
     fields.reserve(index.Fields().size());
     places.reserve(index.Fields().size());
     for (const IndexedField& field : index.Fields()) {
-        if (!field.read) continue;
+        // What an unreadable line names is no finding; what it defines may be defined.
+        if (!field.read && field.role == FieldRole::kNames) continue;
         fields.push_back({std::uint64_t{field.line} + 1,
                           field.table,
                           field.role,
                           index.Text(field.key),
                           index.Text(field.shown),
-                          {}});
+                          {},
+                          field.read});
         places.push_back(&field);
     }
     // A row's name is its definition's. The definitions come in line order, as the fields do,
