@@ -181,6 +181,9 @@ CommandLine::CommandLine()
                                     "以前の --format json の出力 FILE にある指摘を表示しません"
                                     "（--format json、gnu、tagjump のとき）")
                          ->option_text("FILE");
+    idsOption = app.add_flag("--ids", ids,
+                             "どの行も定義していない ID と、前の行と同じ ID を定義している行も"
+                             "示します（--format json、gnu、tagjump のとき）");
     app.set_help_flag("-h,--help", "この説明を表示して終了します");
     app.set_version_flag("--version", "horomine-check " HOROMINE_VERSION,
                          "バージョンを表示して終了します");
@@ -210,9 +213,13 @@ Options CommandLine::Read(int argc, char** argv) {
             options.format == Format::kTagJump ? TagJumpCodePage() : DefaultCodePage();
     }
     if (baselineOption->count() != 0) options.baseline = ArgumentPath(baseline);
+    options.ids = ids;
     if (options.format == Format::kText) {
         if (options.baseline) {
             throw UsageError("--baseline は --format json、gnu、tagjump のどれかと使います。");
+        }
+        if (options.ids) {
+            throw UsageError("--ids は --format json、gnu、tagjump のどれかと使います。");
         }
     } else if (options.report && report == "-") {
         throw UsageError("--format " + NameOf(kFormatNames, options.format) +

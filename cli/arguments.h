@@ -28,6 +28,8 @@ struct Options {
     CodePage codePage = kUtf8CodePage;
     // --baseline FILE, only with a located format.
     std::optional<std::filesystem::path> baseline;
+    // --ids, only with a located format: the checks of ids beyond the twenty as well.
+    bool ids = false;
 };
 
 // The options of horomine-check and their help, read by CLI11.
@@ -53,10 +55,12 @@ private:
     std::string format;
     std::string encoding;
     std::string baseline;
+    bool ids = false;
     CLI::Option* reportOption = nullptr;
     CLI::Option* formatOption = nullptr;
     CLI::Option* encodingOption = nullptr;
     CLI::Option* baselineOption = nullptr;
+    CLI::Option* idsOption = nullptr;
 };
 
 // What a wrong use of the options is, in Japanese, without the usage's heading: the error of our

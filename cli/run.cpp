@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks/check_order.h"
+#include "checks/id_checks.h"
 #include "cli/destination.h"
 #include "cli/exit_status.h"
 #include "cli/platform.h"
@@ -102,16 +103,30 @@ int RunLocated(const Options& options, FailurePath& failure) {
     text.located = &located;
     CheckScenario(options.scenario, destination, text);
     if (baseline) located = LeaveOutBaseline(located, *baseline);
+    // The checks of ids read the file once more, for what the reader records of its rows, which
+    // the strict reading that made the report does not. That reading has failed where the file
+    // cannot be read; a line this one cannot read is a file changed in between, and fails alike.
+    std::optional<std::vector<LocatedIdFinding>> ids;
+    if (options.ids) {
+        IdFieldRecorder recorder;
+        FileSource source(options.scenario);
+        const TolerantRead read = ReadScenarioTolerantly(source, {}, &recorder);
+        if (!read.failures.empty()) {
+            throw CheckError(read.failures.front().description, read.failures.front().line);
+        }
+        ids = recorder.Findings();
+    }
     failure.ShowAsMessage();
     // In the run's code page, where a character it cannot hold is written as "?": only a path
     // can hold one, since the findings' texts were read from CP932.
     const auto write = [](std::string_view piece) { WriteOutput(piece); };
+    const std::vector<LocatedIdFinding>* idFindings = ids ? &*ids : nullptr;
     if (options.format == Format::kJson) {
-        WriteFindingsJson(shown, located, write);
+        WriteFindingsJson(shown, located, write, idFindings);
     } else {
-        WriteFindingsEditorLines(EditorLinesOf(options.format), shown, located, write);
+        WriteFindingsEditorLines(EditorLinesOf(options.format), shown, located, write, idFindings);
     }
-    return located.HasFindings() ? kFindings : kNoFinding;
+    return located.HasFindings() || (ids && !ids->empty()) ? kFindings : kNoFinding;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "checks/check_order.h"
+#include "lsp/id_diagnostics.h"
 #include "lsp/text_positions.h"
 #include "output/failure_text.h"
 #include "output/located_findings.h"
@@ -122,7 +123,8 @@ DocumentCheck::DocumentCheck(const DocumentText& document, ReadRecorder* recorde
     }
 }
 
-std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseline) {
+std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseline,
+                                                   const DocumentIndex* ids) {
     const LineIndex& lines = document.Lines();
     DiagnosticList list(lines);
     if (!baseline.failure.empty()) {
@@ -133,6 +135,7 @@ std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseli
         return list.Take();
     }
     AddUnencodable(document.Text(), lines, document.Unencodable(), list);
+    bool checked = false;
     try {
         if (failure) std::rethrow_exception(failure);
         for (const LineFailure& lineFailure : read->failures) {
@@ -148,6 +151,7 @@ std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseli
             list.AddLine(finding.line, Severity::kWarning, finding.section,
                          FindingMessage(finding.section, located.Text(finding)));
         }
+        checked = true;
     } catch (const std::exception& error) {
         // The run's one failure path: what the command line would show as its failure.
         const RunFailure runFailure = DescribeRunFailure(error);
@@ -156,19 +160,20 @@ std::vector<Diagnostic> DocumentCheck::Diagnostics(const BaselineSetting& baseli
                                 : std::string_view(runFailure.message));
         list.AddLine(runFailure.line, Severity::kError, std::nullopt, std::move(message));
     }
+    // With the twenty, as the command line's --ids: where the check fails, neither is shown.
+    if (ids != nullptr && checked) {
+        for (Diagnostic& diagnostic : IdDiagnostics(*ids)) list.Add(std::move(diagnostic));
+    }
     return list.Take();
 }
 
 std::vector<Diagnostic> CheckDocument(const DocumentText& document,
                                       const BaselineSetting& baseline, DocumentIndex* index) {
-    std::optional<DocumentCheck> check;
-    if (index != nullptr) {
-        check.emplace(document, &index->Record(document.Lines()));
-        index->Finish();
-    } else {
-        check.emplace(document, nullptr);
-    }
-    return check->Diagnostics(baseline);
+    DocumentIndex fields;
+    DocumentIndex& built = index != nullptr ? *index : fields;
+    DocumentCheck check(document, &built.Record(document.Lines(), index != nullptr));
+    built.Finish();
+    return check.Diagnostics(baseline, &built);
 }
 
 std::vector<Diagnostic> CheckDocument(std::string_view text, const BaselineSetting& baseline,

@@ -15,7 +15,16 @@
 #include "scenario/scenario_reader.h"
 #include "output/located_baseline.h"
 
-enum class Severity { kError = 1, kWarning = 2 };
+enum class Severity { kError = 1, kWarning = 2, kInformation = 3 };
+
+// A place in the same document that a diagnostic is also about, and what it is there.
+struct RelatedPlace {
+    std::uint64_t line = 0;  // from 0
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::string message;
+    bool operator==(const RelatedPlace&) const = default;
+};
 
 struct Diagnostic {
     std::uint64_t line = 0;   // from 0, as the protocol counts
@@ -24,6 +33,8 @@ struct Diagnostic {
     Severity severity = Severity::kError;
     std::optional<int> code;  // the section of a finding
     std::string message;
+    std::string_view codeName = {};  // the code of a check of ids' finding, which has no section
+    std::vector<RelatedPlace> related = {};
     bool operator==(const Diagnostic&) const = default;
 };
 
@@ -47,8 +58,11 @@ public:
     DocumentCheck(const DocumentText& document, ReadRecorder* recorder);
     // The diagnostics of the document in the order of its checks: the baseline's failure, the
     // characters that Shift_JIS cannot hold, the unreadable lines, a failure of the check, the
-    // findings.
-    std::vector<Diagnostic> Diagnostics(const BaselineSetting& baseline);
+    // findings; with ids, the index that the reading built, then the findings of the checks of
+    // ids (lsp/id_diagnostics.h), where the check did not fail, which the baseline does not
+    // leave out.
+    std::vector<Diagnostic> Diagnostics(const BaselineSetting& baseline,
+                                        const DocumentIndex* ids = nullptr);
 
 private:
     const DocumentText& document;
@@ -57,7 +71,8 @@ private:
     std::exception_ptr failure;  // of the read
 };
 
-// Both steps at once; with index, the read also builds what the editor's requests answer from.
+// Both steps at once, with the checks of ids; with index, the read builds into it what the
+// editor's requests answer from, else into an index of the fields alone.
 std::vector<Diagnostic> CheckDocument(const DocumentText& document,
                                       const BaselineSetting& baseline,
                                       DocumentIndex* index = nullptr);

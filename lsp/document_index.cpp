@@ -325,9 +325,7 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
         if ((sections & RecordedLine::Bit(Section(section))) == 0) continue;
         const SectionRule& rule = RuleOf(Section(section));
         for (const FieldRule& field : rule.fields) {
-            if (field.role == FieldRole::kNone || (!read && field.role != FieldRole::kNames)) {
-                continue;
-            }
+            if (field.role == FieldRole::kNone) continue;
             for (std::size_t at = field.index; at < cut.size(); ++at) {
                 IndexedField indexed;
                 indexed.line = line;
@@ -344,7 +342,7 @@ void DocumentIndex::Recorder::AddFields(RecordedLine::Sections sections, bool re
                 indexed.role = field.role;
                 indexed.read = read;
                 index.fields.push_back(indexed);
-                if (field.role == FieldRole::kDefines) {
+                if (field.role == FieldRole::kDefines && read) {
                     // The name is the field that the rule reads as it was cut.
                     KeptText rowName;
                     for (const FieldRule& other : rule.fields) {

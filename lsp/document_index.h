@@ -40,7 +40,7 @@ struct IndexedField {
     IdTable table = IdTable::kDaimyou;
     FieldRole role = FieldRole::kNames;  // kDefines or kNames
     // False on a line that could not be read, which no check compares: only completion answers
-    // there.
+    // there, and the checks of ids take an id that it would define as one that may be defined.
     bool read = true;
 };
 

@@ -208,17 +208,28 @@ nlohmann::json Symbol(const std::string& name, int kind, const LineRange& range)
             {"selectionRange", RangeOf(range)}};
 }
 
-nlohmann::json DiagnosticJson(const Diagnostic& diagnostic) {
-    auto position = [&](std::uint32_t character) {
-        return nlohmann::json{{"line", diagnostic.line}, {"character", character}};
+nlohmann::json DiagnosticJson(const Diagnostic& diagnostic, const std::string& uri) {
+    auto range = [](std::uint64_t line, std::uint32_t start, std::uint32_t end) {
+        return nlohmann::json{{"start", {{"line", line}, {"character", start}}},
+                              {"end", {{"line", line}, {"character", end}}}};
     };
     nlohmann::json json = {
-        {"range", {{"start", position(diagnostic.start)}, {"end", position(diagnostic.end)}}},
+        {"range", range(diagnostic.line, diagnostic.start, diagnostic.end)},
         {"severity", static_cast<int>(diagnostic.severity)},
         {"source", kSource},
         {"message", diagnostic.message},
     };
     if (diagnostic.code) json["code"] = *diagnostic.code;
+    if (!diagnostic.codeName.empty()) json["code"] = diagnostic.codeName;
+    if (!diagnostic.related.empty()) {
+        nlohmann::json related = nlohmann::json::array();
+        for (const RelatedPlace& place : diagnostic.related) {
+            related.push_back(
+                {{"location", {{"uri", uri}, {"range", range(place.line, place.start, place.end)}}},
+                 {"message", place.message}});
+        }
+        json["relatedInformation"] = std::move(related);
+    }
     return json;
 }
 

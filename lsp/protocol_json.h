@@ -25,7 +25,8 @@ nlohmann::json RangeOf(const LineRange& range);
 // The field's text that the reader compares.
 nlohmann::json RangeOf(const IndexedField& field);
 nlohmann::json Symbol(const std::string& name, int kind, const LineRange& range);
-nlohmann::json DiagnosticJson(const Diagnostic& diagnostic);
+// A diagnostic of the document uri, whose related places are in it too.
+nlohmann::json DiagnosticJson(const Diagnostic& diagnostic, const std::string& uri);
 
 // Text that markdown shows as it is written.
 std::string Markdown(std::string_view text);

@@ -8,6 +8,7 @@
 
 #include "lsp/message_json.h"
 #include "lsp/protocol_json.h"
+#include "lsp/rename.h"
 #include "output/failure_text.h"
 #include "output/located_baseline.h"
 
@@ -108,6 +109,8 @@ std::span<const Server::Method> Server::Methods() {
         {"textDocument/hover", true, &Server::Hover},
         {"textDocument/references", true, &Server::References},
         {"textDocument/completion", true, &Server::Completion},
+        {"textDocument/prepareRename", true, &Server::PrepareRename},
+        {"textDocument/rename", true, &Server::Rename},
     };
     return kMethods;
 }
@@ -185,9 +188,17 @@ void Server::Initialize(Json& params, const Json& id) {
         const Json& options = params["initializationOptions"];
         if (options.is_object() && options.contains("baseline")) SetBaseline(options["baseline"]);
     }
+    // The options of a rename only for a client that says it asks before it renames.
+    const Json* rename = &params;
+    for (const char* key : {"capabilities", "textDocument", "rename", "prepareSupport"}) {
+        rename = rename->is_object() && rename->contains(key) ? &(*rename)[key] : nullptr;
+        if (rename == nullptr) break;
+    }
+    const bool prepares = rename != nullptr && rename->is_boolean() && rename->get<bool>();
     initialized = true;
     Answer(id, {{"capabilities",
                  {{"positionEncoding", "utf-16"},
+                  {"renameProvider", prepares ? Json{{"prepareProvider", true}} : Json(true)},
                   {"textDocumentSync",
                    {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
                   {"documentSymbolProvider", true},
@@ -306,7 +317,13 @@ void Server::CheckWaiting() {
         const Document* document = documents.Find(uri);
         // The index of the text before is of no use any more: it goes before the check reads.
         indexes[uri] = Indexed{};
-        Publish(uri, document, DocumentCheck(document->text, nullptr).Diagnostics(baseline));
+        // The checks of ids find what they find in the index of the fields, which the requests
+        // then answer from.
+        auto index = std::make_unique<DocumentIndex>();
+        DocumentCheck check(document->text, &index->Record(document->text.Lines(), false));
+        index->Finish();
+        Publish(uri, document, check.Diagnostics(baseline, index.get()));
+        indexes[uri].index = std::move(index);
         if (Ended()) return;
     }
 }
@@ -376,7 +393,9 @@ void Server::PublishDeferred() {
     for (Deferred& waiting : std::exchange(deferred, {})) {
         const Document* document = documents.Find(waiting.uri);
         if (document != nullptr) {
-            Publish(waiting.uri, document, waiting.check->Diagnostics(baseline));
+            // The index that the check's reading built, for the checks of ids.
+            Publish(waiting.uri, document,
+                    waiting.check->Diagnostics(baseline, indexes[waiting.uri].index.get()));
         }
         if (Ended()) return;
     }
@@ -503,6 +522,47 @@ void Server::Completion(Json& params, const Json& id) {
     AnswerText(id, [&](const TextPieces& write) { write(answer); });
 }
 
+void Server::PrepareRename(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const TextPosition position = PositionOf(Member(params, "position"));
+    const DocumentIndex* index = IndexOf(uri, false);
+    if (index == nullptr) return Answer(id, nullptr);
+    try {
+        const RenameTarget target = ::PrepareRename(documents.Find(uri)->text, *index, position);
+        const IdRange& range = target.range;
+        Answer(id, {{"range",
+                     {{"start", Position(range.line, range.start)},
+                      {"end", Position(range.line, range.end)}}},
+                    {"placeholder", target.placeholder}});
+    } catch (const RenameRefused& refusal) {
+        throw ProtocolError(kRequestFailed, refusal.what());
+    }
+}
+
+void Server::Rename(Json& params, const Json& id) {
+    const std::string uri = DocumentUri(params);
+    const TextPosition position = PositionOf(Member(params, "position"));
+    const std::string newName = TakeString(params, "newName");
+    const DocumentIndex* index = IndexOf(uri, false);
+    if (index == nullptr) return Answer(id, nullptr);
+    std::vector<IdRange> edits;
+    try {
+        edits = RenameEdits(documents.Find(uri)->text, *index, position, newName);
+    } catch (const RenameRefused& refusal) {
+        throw ProtocolError(kRequestFailed, refusal.what());
+    }
+    // The name itself: nothing to change.
+    if (edits.empty()) return Answer(id, nullptr);
+    Json changes = Json::array();
+    for (const IdRange& range : edits) {
+        changes.push_back({{"range",
+                            {{"start", Position(range.line, range.start)},
+                             {"end", Position(range.line, range.end)}}},
+                           {"newText", newName}});
+    }
+    Answer(id, {{"changes", {{uri, std::move(changes)}}}});
+}
+
 void Server::NotOpen(const std::string& uri) {
     Publish(uri, nullptr,
             {Diagnostic{0, 0, 0, Severity::kError, std::nullopt,
@@ -512,7 +572,9 @@ void Server::NotOpen(const std::string& uri) {
 void Server::Publish(const std::string& uri, const Document* document,
                      const std::vector<Diagnostic>& diagnostics) {
     Json list = Json::array();
-    for (const Diagnostic& diagnostic : diagnostics) list.push_back(DiagnosticJson(diagnostic));
+    for (const Diagnostic& diagnostic : diagnostics) {
+        list.push_back(DiagnosticJson(diagnostic, uri));
+    }
     Json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
     if (document != nullptr) params["version"] = document->version;
     Send({{"jsonrpc", "2.0"},

@@ -25,6 +25,7 @@ enum ErrorCode {
     kInvalidParams = -32602,
     kInternalError = -32603,
     kServerNotInitialized = -32002,
+    kRequestFailed = -32803,
 };
 
 class Server {
@@ -72,6 +73,8 @@ private:
     void Hover(Json& params, const Json& id);
     void References(Json& params, const Json& id);
     void Completion(Json& params, const Json& id);
+    void PrepareRename(Json& params, const Json& id);
+    void Rename(Json& params, const Json& id);
 
     void Dispatch(const Method* method, std::string_view name, Json& params, const Json* id);
     void SetBaseline(const Json& value);

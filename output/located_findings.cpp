@@ -84,14 +84,16 @@ std::string EditorPlace(EditorLines kind, std::string_view name,
 }  // namespace
 
 void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
-                       const OutputPieces& write) {
+                       const OutputPieces& write, const std::vector<LocatedIdFinding>* ids) {
     // The punctuation and the indent of the library's dump(2) of the whole document; the keys,
     // the texts and the numbers are the library's own.
     const std::string keyLine = "\n          " + Quoted("line") + ": ";
     const std::string keyText = ",\n          " + Quoted("text") + ": ";
     PieceWriter out(write);
     out.Put("{\n  " + Quoted("scenario") + ": " + Quoted(PathText(scenario)) + ",\n  " +
-            Quoted("status") + ": " + Quoted(findings.HasFindings() ? "findings" : "clean") +
+            Quoted("status") + ": " +
+            Quoted(findings.HasFindings() || (ids != nullptr && !ids->empty()) ? "findings"
+                                                                                : "clean") +
             ",\n  " + Quoted("sections") + ": [");
     auto next = findings.All().begin();
     const auto end = findings.All().end();
@@ -112,12 +114,38 @@ void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindi
         }
         out.Put(any ? "\n      ]\n    }" : "]\n    }");
     }
-    out.Put("\n  ]\n}\n");
+    out.Put("\n  ]");
+    if (ids != nullptr) {
+        out.Put(",\n  " + Quoted("ids") + ": [");
+        for (const IdCheckRow& check : kIdChecks) {
+            out.Put(&check == &kIdChecks.front() ? "\n    {" : ",\n    {");
+            out.Put("\n      " + Quoted("code") + ": " + Quoted(check.code) + ",\n      " +
+                    Quoted("heading") + ": " + Quoted(check.heading) + ",\n      " +
+                    Quoted("findings") + ": [");
+            bool first = true;
+            for (const LocatedIdFinding& finding : *ids) {
+                if (finding.check != check.id) continue;
+                out.Put(first ? "\n        {" : ",\n        {");
+                first = false;
+                out.Put(keyLine + Json(finding.line).dump() + keyText + Quoted(finding.text));
+                if (finding.check == IdCheckId::kDuplicateId) {
+                    out.Put(",\n          " + Quoted("firstLine") + ": " +
+                            Json(finding.firstLine).dump());
+                }
+                out.Put("\n        }");
+            }
+            out.Put(first ? "]\n    }" : "\n      ]\n    }");
+        }
+        out.Put("\n  ]");
+    }
+    out.Put("\n}\n");
     out.Flush();
 }
 
-std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings) {
-    return Whole([&](const OutputPieces& write) { WriteFindingsJson(scenario, findings, write); });
+std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                         const std::vector<LocatedIdFinding>* ids) {
+    return Whole(
+        [&](const OutputPieces& write) { WriteFindingsJson(scenario, findings, write, ids); });
 }
 
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure) {
@@ -140,7 +168,8 @@ std::string FindingMessage(int section, std::string_view text) {
 }
 
 void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
-                              const LocatedFindings& findings, const OutputPieces& write) {
+                              const LocatedFindings& findings, const OutputPieces& write,
+                              const std::vector<LocatedIdFinding>* ids) {
     const std::string name = PathText(scenario);
     PieceWriter out(write);
     for (const LocatedFinding& finding : findings.All()) {
@@ -148,13 +177,20 @@ void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& sce
         out.Put(FindingMessage(finding.section, findings.Text(finding)));
         out.Put("\n");
     }
+    if (ids != nullptr) {
+        for (const LocatedIdFinding& finding : *ids) {
+            out.Put(EditorPlace(kind, name, finding.line) + " " +
+                    IdFindingMessage(finding.check, finding.text, finding.firstLine) + "\n");
+        }
+    }
     out.Flush();
 }
 
 std::string FindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
-                                const LocatedFindings& findings) {
+                                const LocatedFindings& findings,
+                                const std::vector<LocatedIdFinding>* ids) {
     return Whole([&](const OutputPieces& write) {
-        WriteFindingsEditorLines(kind, scenario, findings, write);
+        WriteFindingsEditorLines(kind, scenario, findings, write, ids);
     });
 }
 

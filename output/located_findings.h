@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks/findings.h"
+#include "checks/id_checks.h"
 #include "output/failure_text.h"
 
 // Receives an output piece by piece, in order; a piece is valid only during the call.
@@ -18,11 +20,15 @@ using OutputPieces = std::function<void(std::string_view piece)>;
 // scenario is shown as failure messages show paths (PathText). Handed to write in pieces of
 // about a MiB as it is made, so that a run with a great many findings never holds the document
 // whole; the JSON library escapes each string, and the document is the library's own layout of
-// the whole (two spaces of indent per level) byte for byte.
+// the whole (two spaces of indent per level) byte for byte. With ids, the findings of the checks
+// of ids follow the sections as the member "ids", each check with its code, heading and
+// findings, a repeated definition's with "firstLine" too; they count for "findings".
 void WriteFindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
-                       const OutputPieces& write);
+                       const OutputPieces& write,
+                       const std::vector<LocatedIdFinding>* ids = nullptr);
 // The same document whole.
-std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings);
+std::string FindingsJson(const std::filesystem::path& scenario, const LocatedFindings& findings,
+                         const std::vector<LocatedIdFinding>* ids = nullptr);
 // The JSON document of a failed run: the scenario, "failed" and the failure, no sections.
 std::string FailureJson(const std::filesystem::path& scenario, const RunFailure& failure);
 
@@ -39,12 +45,15 @@ enum class EditorLines {
 // One line per finding, its place and its FindingMessage, each ending in a line feed; handed to
 // write in pieces as WriteFindingsJson does, each piece whole lines. The scenario is shown as
 // failure messages show paths (PathText), as the caller gives it: its absolute path for a tag
-// jump. UTF-8, to be encoded at the edge.
+// jump. UTF-8, to be encoded at the edge. With ids, a line for each of their findings follows,
+// saying its IdFindingMessage.
 void WriteFindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
-                              const LocatedFindings& findings, const OutputPieces& write);
+                              const LocatedFindings& findings, const OutputPieces& write,
+                              const std::vector<LocatedIdFinding>* ids = nullptr);
 // The same lines whole.
 std::string FindingsEditorLines(EditorLines kind, const std::filesystem::path& scenario,
-                                const LocatedFindings& findings);
+                                const LocatedFindings& findings,
+                                const std::vector<LocatedIdFinding>* ids = nullptr);
 // The line of a failure: "SCENARIO:LINE: エラー: DESCRIPTION" or "FULLPATH(LINE): エラー:
 // DESCRIPTION", without the line's part ("LINE:", "(LINE)") where no line is concerned, ending in
 // a line feed. The description leaves out its own "12行目：", which LINE already says.

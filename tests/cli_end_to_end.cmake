@@ -213,7 +213,7 @@ endif()
 
 # The located formats on the names of files copied into the work folder, where the tool runs,
 # so that the scenario's name in their output is the same on every machine.
-foreach(name findings findings-moved short-castle-line)
+foreach(name findings findings-moved short-castle-line ids)
     configure_file("${DATA_DIR}/${name}.snr" "${WORK_DIR}/${name}.snr" COPYONLY)
 endforeach()
 
@@ -225,6 +225,24 @@ expect_empty(findings-json "${WORK_DIR}/findings-json.err")
 run_tool(findings-gnu 1 --format gnu findings.snr)
 expect_golden_text(findings-gnu "${WORK_DIR}/findings-gnu.out" findings.expected.gnu)
 expect_empty(findings-gnu "${WORK_DIR}/findings-gnu.err")
+
+# With --ids, the ids that no row defines and the rows that define an id again follow the
+# twenty sections' findings: in a member of their own in JSON, as lines after the others.
+run_tool(ids-json 1 --format json --ids ids.snr)
+expect_golden_text(ids-json "${WORK_DIR}/ids-json.out" ids.expected.json utf-8)
+run_tool(ids-gnu 1 --ids --format gnu ids.snr)
+expect_golden_text(ids-gnu "${WORK_DIR}/ids-gnu.out" ids.expected.gnu)
+# A scenario whose ids are all defined once has them as empty lists, and the same findings.
+run_tool(ids-none-json 1 --format json --ids findings.snr)
+file(READ "${WORK_DIR}/ids-none-json.out" document)
+string(JSON none LENGTH "${document}" ids 0 findings)
+string(JSON twice LENGTH "${document}" ids 1 findings)
+string(JSON sections GET "${document}" sections)
+file(READ "${DATA_DIR}/findings.expected.json" plain)
+string(JSON plain_sections GET "${plain}" sections)
+if(NOT none EQUAL 0 OR NOT twice EQUAL 0 OR NOT sections STREQUAL plain_sections)
+    message(SEND_ERROR "ids-none-json: ${none} and ${twice} ids' findings, or other sections")
+endif()
 
 # Standard output that is the scenario itself gets nothing, in the located formats as in the text
 # one (the scenario is empty already, as the output file was opened for the run).
@@ -405,6 +423,8 @@ expect_usage_error(missing-value "--output の値がありません。" findings
 expect_usage_error(output-twice "--output は一度だけ指定できます。" -o a.txt -o b.txt findings.snr)
 expect_usage_error(baseline-with-text "--baseline は --format json、gnu、tagjump のどれかと使います。"
     --baseline baseline.json findings.snr)
+expect_usage_error(ids-with-text "--ids は --format json、gnu、tagjump のどれかと使います。"
+    --ids findings.snr)
 expect_usage_error(located-on-stdout
     "--format tagjump の出力が標準出力に書かれるので、-o - は使えません。"
     --format tagjump -o - findings.snr)

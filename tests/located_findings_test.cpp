@@ -184,9 +184,10 @@ TEST(LocatedFindingsTest, JsonHoldsTwentySectionsWithTheirFindings) {
 // The document that the JSON library makes of the same findings built whole, with the
 // library's indent of two spaces.
 std::string LibrarysDocument(const std::filesystem::path& scenario,
-                             const LocatedFindings& findings) {
-    Json document = {{"scenario", PathText(scenario)},
-                     {"status", findings.HasFindings() ? "findings" : "clean"}};
+                             const LocatedFindings& findings,
+                             const std::vector<LocatedIdFinding>* ids = nullptr) {
+    const bool any = findings.HasFindings() || (ids != nullptr && !ids->empty());
+    Json document = {{"scenario", PathText(scenario)}, {"status", any ? "findings" : "clean"}};
     Json sections = Json::array();
     for (const SectionRow& section : kSections) {
         Json entries = Json::array();
@@ -197,6 +198,21 @@ std::string LibrarysDocument(const std::filesystem::path& scenario,
             {{"number", section.number}, {"heading", section.heading}, {"findings", entries}});
     }
     document["sections"] = sections;
+    if (ids != nullptr) {
+        Json checks = Json::array();
+        for (const IdCheckRow& check : kIdChecks) {
+            Json entries = Json::array();
+            for (const LocatedIdFinding& finding : *ids) {
+                if (finding.check != check.id) continue;
+                Json entry = {{"line", finding.line}, {"text", finding.text}};
+                if (check.id == IdCheckId::kDuplicateId) entry["firstLine"] = finding.firstLine;
+                entries.push_back(entry);
+            }
+            checks.push_back(
+                {{"code", check.code}, {"heading", check.heading}, {"findings", entries}});
+        }
+        document["ids"] = checks;
+    }
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -235,6 +251,39 @@ TEST(LocatedFindingsTest, JsonWrittenInPiecesIsTheLibrarysWholeDocumentByteForBy
         EXPECT_EQ(FindingsJson(c.scenario, c.findings), expected);
         EXPECT_EQ(pieces, expected.size() / (std::size_t{1} << 20) + 1);
     }
+}
+
+TEST(LocatedFindingsTest, TheIdsFindingsFollowTheSectionsAsTheLibraryWritesThem) {
+    const std::vector<LocatedIdFinding> ids = {
+        {IdCheckId::kUndefinedId, 9, "S55\t城ID"},
+        {IdCheckId::kDuplicateId, 15, "S02\t二\"之\"城", 14},
+        {IdCheckId::kUndefinedId, 12, "D09\t大名ID"},
+    };
+    const std::vector<LocatedIdFinding> none;
+    const OwnedFindings small = SmallModel();
+    const LocatedFindings clean;
+    struct Case {
+        const char* name;
+        const LocatedFindings& findings;
+        const std::vector<LocatedIdFinding>& ids;
+        const char* status;
+    };
+    const Case kCases[] = {
+        {"findings of both", small, ids, "findings"},
+        {"the ids' findings alone", clean, ids, "findings"},
+        {"none of either", clean, none, "clean"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = FindingsJson("a.snr", c.findings, &c.ids);
+        EXPECT_EQ(written, LibrarysDocument("a.snr", c.findings, &c.ids));
+        EXPECT_EQ(Json::parse(written)["status"], c.status);
+    }
+    EXPECT_EQ(FindingsEditorLines(EditorLines::kGnu, "a.snr", clean, &ids),
+              "a.snr:9: [undefined-id] どの行も定義していない ID: S55 城ID\n"
+              "a.snr:15: [duplicate-id] 前の行と同じ ID を定義している行: S02 二\"之\"城"
+              "（14行目と同じ）\n"
+              "a.snr:12: [undefined-id] どの行も定義していない ID: D09 大名ID\n");
 }
 
 TEST(LocatedFindingsTest, EditorLinesNameTheScenarioLineSectionAndTitle) {

@@ -12,8 +12,13 @@
 // A failure shows the diagnostic, not its bytes.
 void PrintTo(const Diagnostic& diagnostic, std::ostream* out) {
     *out << "{line " << diagnostic.line << ", " << diagnostic.start << "-" << diagnostic.end
-         << (diagnostic.severity == Severity::kError ? ", error" : ", warning") << ", code "
-         << diagnostic.code.value_or(0) << ", " << diagnostic.message << "}";
+         << ", severity " << static_cast<int>(diagnostic.severity) << ", code "
+         << diagnostic.code.value_or(0) << diagnostic.codeName << ", " << diagnostic.message;
+    for (const RelatedPlace& place : diagnostic.related) {
+        *out << ", related " << place.line << ":" << place.start << "-" << place.end << " "
+             << place.message;
+    }
+    *out << "}";
 }
 
 namespace {
@@ -128,6 +133,34 @@ TEST(LspDiagnosticsTest, TheBaselinesFailureComesFirstAndLeavesTheFindingsShown)
     EXPECT_EQ(
         CheckDocument(Scenario("\n", "//x\n"), baseline),
         (std::vector<Diagnostic>{Error(0, 0, 3, baseline.failure), Warning(4, 21, 1, kNoCastle)}));
+}
+
+TEST(LspDiagnosticsTest, TheChecksOfIdsAreAtTheirFieldsAfterTheOtherDiagnostics) {
+    const std::string text = "StartYear: 1560\nDaimyou {\n\tD01, 甲家, B01, S01, 1\n}\nShiro {\n" +
+                             kShiroRow + "\n" + kShiroRow +
+                             // Unreadable rows, being typed: they may define their ids, and
+                             // repeat none.
+                             "\n\tS77, 七\n\tS01, 一\n}\nShiroConnect {\n" +
+                             "\tS01, \"S55\", LAND, 1\n\tS77, S01, LAND, 1\n" +
+                             // Unreadable: the id it names is no finding.
+                             "\tS01, S66\n}\nBushou {\n" + kBushouRow + "\n}\n";
+    const std::string shortShiro =
+        "城（Shiro）の行にはフィールドが20個必要ですが、2個しかありません。";
+    Diagnostic undefined{11, 7, 10, Severity::kInformation, std::nullopt,
+                         "[undefined-id] どの行も定義していない ID: S55 城ID", "undefined-id"};
+    Diagnostic repeated{6, 1, 4, Severity::kWarning, std::nullopt,
+                        "[duplicate-id] 前の行と同じ ID を定義している行: S01 一城（6行目と同じ）",
+                        "duplicate-id"};
+    repeated.related = {{5, 1, 4, "S01 を最初に定義している行（6行目）"},
+                        {6, 1, 4, "S01 をもう一度定義している行（7行目）"}};
+    EXPECT_EQ(CheckDocument(text, {}),
+              (std::vector<Diagnostic>{
+                  Error(7, 0, 7, shortShiro),
+                  Error(8, 0, 7, shortShiro),
+                  Error(13, 0, 9,
+                        "経路（ShiroConnect）の行にはフィールドが3個必要ですが、"
+                        "2個しかありません。"),
+                  undefined, repeated}));
 }
 
 TEST(LspDiagnosticsTest, DiagnosticsBeyondTheLimitAreCountedInOne) {

@@ -45,7 +45,7 @@ def utf16_length(text):
 class Server:
     """One run of the server; a thread reads its framed messages into a queue."""
 
-    def __init__(self, options, initialization_options=None, initialize=True):
+    def __init__(self, options, initialization_options=None, initialize=True, capabilities=None):
         self.process = subprocess.Popen(options.emulator + [options.server], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.messages = queue.Queue()
@@ -56,7 +56,7 @@ class Server:
                          daemon=True).start()
         self.next_id = 0
         if initialize:
-            params = {"processId": None, "rootUri": None, "capabilities": {}}
+            params = {"processId": None, "rootUri": None, "capabilities": capabilities or {}}
             if initialization_options is not None:
                 params["initializationOptions"] = initialization_options
             answer = self.request("initialize", params)
@@ -188,9 +188,36 @@ class Document:
         return diagnostics
 
 
+def utf16_slice(line, start, end):
+    units = line.encode("utf-16-le")
+    return units[2 * start:2 * end].decode("utf-16-le")
+
+
+def check_id_finding(d, lines):
+    """A finding of the checks of ids stands at the field of the id it names, the first word of
+    its text (a TradingPort field with its "&+" marks); a repeated definition has the first row's
+    id and its own as related places."""
+    start, end = d["range"]["start"], d["range"]["end"]
+    shown = d["message"].split(": ", 1)[1].split(" ", 1)[0]
+    field = utf16_slice(lines[start["line"]], start["character"], end["character"])
+    check(field.replace("&+", "").strip(" ") == shown, "an id's finding not at its id: %r" % d)
+    if d["code"] == "duplicate-id":
+        related = d.get("relatedInformation", [])
+        first = int(d["message"].rsplit("（", 1)[1].split("行目")[0]) - 1
+        places = [(r["location"]["range"]["start"]["line"],
+                   utf16_slice(lines[r["location"]["range"]["start"]["line"]],
+                               r["location"]["range"]["start"]["character"],
+                               r["location"]["range"]["end"]["character"])) for r in related]
+        check(places == [(first, shown), (start["line"], shown)],
+              "the related places of a repeated id: %r" % d)
+    else:
+        check(d["severity"] == 3 and "relatedInformation" not in d,
+              "an id no row defines is Information: %r" % d)
+
+
 def split(diagnostics, text):
-    """Warnings as (line from 1, code, message); errors as (line from 0, start, end, message);
-    every range is checked to lie within its line."""
+    """Warnings and the checks of ids' findings as (line from 1, code, message); errors as (line
+    from 0, start, end, message); every range is checked to lie within its line."""
     lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
     warnings, errors = [], []
     for d in diagnostics:
@@ -199,7 +226,10 @@ def split(diagnostics, text):
         check(end["line"] == line and 0 <= start["character"] <= end["character"] <=
               utf16_length(lines[line]), "a range past its line: %r" % d)
         check(d["source"] == "horomine", "source of %r" % d)
-        if d["severity"] == 2:
+        if isinstance(d.get("code"), str):
+            check_id_finding(d, lines)
+            warnings.append((line + 1, d["code"], d["message"]))
+        elif d["severity"] == 2:
             check(start["character"] == 0 and end["character"] == utf16_length(lines[line]),
                   "a finding that does not cover its line: %r" % d)
             warnings.append((line + 1, d["code"], d["message"]))
@@ -210,12 +240,13 @@ def split(diagnostics, text):
 
 
 class Reference:
-    """horomine-check on a file: its findings as (line, section, message), or its failure."""
+    """horomine-check --ids on a file: its findings as (line, section, message), then those of
+    the checks of ids as (line, code, message); or its failure."""
 
     def __init__(self, options, path):
         folder, name = os.path.split(path)
-        run = lambda *form: subprocess.run(options.emulator + [options.check, "--format", *form,
-                                                               name],
+        run = lambda *form: subprocess.run(options.emulator + [options.check, "--ids",
+                                                               "--format", *form, name],
                                            cwd=folder, capture_output=True)
         document = json.loads(run("json").stdout.decode("utf-8"))
         self.failure = document.get("failure")
@@ -226,6 +257,7 @@ class Reference:
             gnu = gnu.replace("\r", "").splitlines()
             located = [(f["line"], s["number"]) for s in document["sections"]
                        for f in s["findings"]]
+            located += [(f["line"], c["code"]) for c in document["ids"] for f in c["findings"]]
             check(len(gnu) == len(located), "%s: json and gnu disagree" % path)
             prefix = name + ":"
             for (line, section), text in zip(located, gnu):
@@ -662,6 +694,219 @@ def test_requests(options):
     check(server.finish() == 0, "requests session: status 0")
 
 
+CASTLE_TAIL = ", HIRAJIRO, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, NO, 0, 0, NO, 0, 0, "
+GENERAL_TAIL = ", 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 1540, 1600, FIXED, 0"
+# S01 stands as an id where the checks compare it, and where only the game reads it (a daimyo's
+# castle, a general's after a surrogate pair, an event's argument), beside texts that hold it and
+# are no id: a name, a number, a continuation line, a title.
+RENAMED = [
+    "Daimyou {",
+    "\tD01, 鷹森家, B01, S01, 1",
+    "\tD02, S01, B02, S02, 2",
+    "}",
+    "Shiro {",
+    "\tS01, 彦根城" + CASTLE_TAIL + "D01",
+    "\t\"S02\", S01 , YAMAJIRO, S01, 3, 0, 0, 0, 0, 0, 0, 0, 0, NO, 0, 0, NO, 0, 0, D02",
+    "}",
+    "ShiroConnect {",
+    "\tS01, S02, LAND, 1 &+",
+    "\t\tS01, S02",
+    "\t S01 ,\"S02\", SEA, 1",
+    "\t\"S01\", S02",
+    "}",
+    "TradingPort {",
+    "\tT01, S01 &+, &+S01, S02",
+    "}",
+    "Bushou {",
+    "\tB01, 霞玄蕃😀, D01, S01" + GENERAL_TAIL,
+    "}",
+    "Event01 {",
+    "\tTitle: \"S01\"",
+    "\tCondition {",
+    "\t\tCONDITION_SHIRO_OWNER, S01, D01, 0, 0, ,",
+    "\t}",
+    "}",
+]
+# Ids that the editor shows otherwise than the reader reads them, one of two tables, one with a
+# continuation mark.
+ODD = [
+    "Daimyou {",
+    "\tX1, 甲家",
+    "}",
+    "Shiro {",
+    "\tX1, 乙城" + CASTLE_TAIL + "X1",
+    "\tS0\"3\", 三の城" + CASTLE_TAIL + "X1",
+    "\tS〜4, 四の城" + CASTLE_TAIL + "X1",
+    "\tS&+5, 五の城" + CASTLE_TAIL + "X1",
+    "\tS06, 六の城" + CASTLE_TAIL + "X1",
+    "}",
+    "ShiroConnect {",
+    "\tS03, S?4, LAND",
+    "\tS&+5, S06, LAND",
+    "}",
+    "TradingPort {",
+    "\tT01, S0&+6",
+    "}",
+]
+NOT_AN_ID = ("名前を変えられるのは、大名・城・武将の ID のフィールドです（ID を定義する行の ID と、"
+             "城の持ち主、経路の両端、同盟と従属の両家、交易港の城）。")
+NO_CHARACTER = ("新しい名前に{}は使えません（「,」「:」「\"」、タブ、改行などの制御文字と「&+」は、"
+                "行の読み方を変えます）。")
+CHANGES_LINE = "{}は、行の初めにあると行の読み方を変えるので、新しい名前にできません。"
+ODD_ID = ("{}行目の「{}」は、ID の中にタブ、「\"」、「&+」または Shift_JIS にない文字があり、エディタの"
+          "文字と読み込まれる ID が違うので、名前を変えられません。先にその行を直してください。")
+
+
+def offset_of(text, place):
+    """The offset in text of a protocol position."""
+    starts = [0] + [m.end() for m in re.finditer(r"\r\n|\r|\n", text)]
+    line = text[starts[place["line"]]:]
+    units = line.encode("utf-16-le")[:2 * place["character"]]
+    return starts[place["line"]] + len(units.decode("utf-16-le"))
+
+
+def applied(text, edits):
+    """The text with a rename's edits made, the last first."""
+    for edit in sorted(edits, key=lambda e: (e["range"]["start"]["line"],
+                                             e["range"]["start"]["character"]), reverse=True):
+        start, end = offset_of(text, edit["range"]["start"]), offset_of(text, edit["range"]["end"])
+        text = text[:start] + edit["newText"] + text[end:]
+    return text
+
+
+def replaced_findings(findings, old, new):
+    """The command line's findings with the id old as new, wherever it stands as a word."""
+    pattern = re.compile(r"(?<![0-9A-Za-z])" + re.escape(old) + r"(?![0-9A-Za-z])")
+    return [(line, code, pattern.sub(new, message)) for line, code, message in findings]
+
+
+def test_rename(options, scenarios):
+    """Rename from the protocol: the edits whole, held against the command line on the edited
+    file, and each refusal's message."""
+    server = Server(options)
+    check(server.capabilities["renameProvider"] is True, "rename without prepareSupport")
+    server.finish()
+    server = Server(options, capabilities={"textDocument": {"rename": {"prepareSupport": True}}})
+    check(server.capabilities["renameProvider"] == {"prepareProvider": True},
+          "rename with prepareSupport: %r" % server.capabilities["renameProvider"])
+
+    def ask(uri, method, line, character, **extra):
+        answer = server.request("textDocument/" + method, {
+            "textDocument": {"uri": uri}, "position": {"line": line, "character": character},
+            **extra})
+        if "error" in answer:
+            check(answer["error"]["code"] == -32803, "a refusal's code: %r" % answer)
+            return answer["error"]["message"]
+        return answer["result"]
+
+    # The scenarios of the command line's tests, renamed where the checks compare an id.
+    renames = {"sample.snr": ("S05", "S50"), "ids.snr": ("S02", "城二")}
+    for path, (old, new) in [(p, renames[os.path.basename(p)]) for p in scenarios
+                             if os.path.basename(p) in renames]:
+        text = open(path, "rb").read().decode("cp932")
+        uri = "file:///rename-" + os.path.basename(path)
+        document = Document(server, uri, text)
+        document.diagnostics()
+        lines = text.split("\r\n")
+        row = next(i for i, l in enumerate(lines) if l.startswith("\t") and
+                   [f.strip() for f in l.split(",")][:2].count(old) and "LAND" in l)
+        character = utf16_length(lines[row][:lines[row].index(old)]) + 1
+        prepared = ask(uri, "prepareRename", row, character)
+        check(prepared == {"placeholder": old, "range": {
+            "start": {"line": row, "character": character - 1},
+            "end": {"line": row, "character": character - 1 + len(old)}}},
+            "prepareRename of %s in %s: %r" % (old, path, prepared))
+        edit = ask(uri, "rename", row, character, newName=new)
+        renamed = applied(text, edit["changes"][uri])
+        # Every field holding the id as a whole changes, and no other text.
+        check(renamed == re.sub(r"(?<=[\t ,\"])" + old + r"(?=[ ,\"\r])", new, text),
+              "the rename of %s in %s" % (old, path))
+        if os.path.basename(path) == "sample.snr":
+            check(len(edit["changes"][uri]) == 4, "the sample's S05: four fields")
+        out = os.path.join(options.work, "renamed-" + os.path.basename(path))
+        with open(out, "wb") as file:
+            file.write(renamed.encode("cp932"))
+        check(Reference(options, out).findings ==
+              replaced_findings(Reference(options, path).findings, old, new),
+              "the command line's findings after the rename of %s in %s" % (old, path))
+
+    uri = "file:///renamed.snr"
+    text = "\r\n".join(RENAMED) + "\r\n"
+    Document(server, uri, text).diagnostics()
+
+    def at(line, field, nth=1):
+        start = column_in(RENAMED, line, field, nth)
+        return {"range": {"start": {"line": line, "character": start},
+                          "end": {"line": line, "character": start + len(field)}},
+                "newText": "S11"}
+
+    expected = [at(1, "S01"), at(5, "S01"), at(9, "S01"), at(11, "S01"), at(12, "S01"),
+                at(15, "S01"), at(15, "S01", 2), at(18, "S01"), at(23, "S01")]
+    for line, field in [(5, "S01"), (9, "S01"), (15, "S01"), (15, "&+S01")]:
+        character = column_in(RENAMED, line, field) + 1
+        answer = ask(uri, "rename", line, character, newName="S11")
+        check(answer == {"changes": {uri: expected}},
+              "the rename from %r on line %d:\n  got      %r\n  expected %r" % (
+                  field, line, answer, {"changes": {uri: expected}}))
+    check(ask(uri, "rename", 5, 1, newName="S01") is None, "the same name: no change")
+    route = column_in(RENAMED, 9, "S01")
+    odd = "file:///odd.snr"
+    Document(server, odd, "\r\n".join(ODD) + "\r\n").diagnostics()
+    cases = [
+        # (what, method, document, line, character, newName, message)
+        ("a name", "prepareRename", uri, 1, column_in(RENAMED, 1, "鷹森家"), None, NOT_AN_ID),
+        ("a number", "prepareRename", uri, 6, column_in(RENAMED, 6, "S01", 2), None, NOT_AN_ID),
+        ("a continuation line", "prepareRename", uri, 10, 3, None, NOT_AN_ID),
+        ("an empty name", "rename", uri, 9, route, "", "新しい名前が空です。"),
+        ("a comma", "rename", uri, 9, route, "S,1", NO_CHARACTER.format("「,」")),
+        ("a colon", "rename", uri, 9, route, "S:1", NO_CHARACTER.format("「:」")),
+        ("a double quote", "rename", uri, 9, route, 'S"1', NO_CHARACTER.format("「\"」")),
+        ("a TAB", "rename", uri, 9, route, "S\t1", NO_CHARACTER.format("タブ")),
+        ("a line end", "rename", uri, 9, route, "S\n1", NO_CHARACTER.format("制御文字")),
+        ("a continuation mark", "rename", uri, 9, route, "S&+1", NO_CHARACTER.format("「&+」")),
+        ("a space before", "rename", uri, 9, route, " S11",
+         "新しい名前の初めと終わりに空白は置けません（読み込むときに除かれます）。"),
+        ("a character Shift_JIS lacks", "rename", uri, 9, route, "S〜1",
+         "新しい名前の「〜」は Shift_JIS にない文字です（保存すると「?」になります）。"),
+        ("a comment's start", "rename", uri, 9, route, "//S",
+         "「//」で始まる名前は、行の初めにあると注釈になるので、新しい名前にできません。"),
+        ("an opener", "rename", uri, 9, route, "Shiro {", CHANGES_LINE.format("「Shiro {」")),
+        ("a header key", "rename", uri, 9, route, "BGM", CHANGES_LINE.format("「BGM」")),
+        ("the closer", "rename", uri, 9, route, "}", CHANGES_LINE.format("「}」")),
+        ("another castle's id", "rename", uri, 9, route, "S02",
+         "「S02」は 7行目の城の ID なので、新しい名前にできません。"),
+        ("a daimyo's id", "rename", uri, 9, route, "D02",
+         "「D02」は 3行目の大名の ID なので、新しい名前にできません。"),
+        ("a text of another field", "rename", uri, 9, route, "B02",
+         "「B02」は 3行目のフィールドにもあるので、新しい名前にできません（名前を変えると、"
+         "そのフィールドも同じ ID を指すことになります）。"),
+        ("an id of two tables", "prepareRename", odd, 4, 1, None,
+         "「X1」は城の ID でもあり、大名の ID（2行目）でもあるので、名前を変えられません。武将の城や"
+         "イベントの引数などでは、どちらの ID を指すのか分かりません。"),
+        ("a double quote within", "prepareRename", odd, 11, 1, None, ODD_ID.format(6, 'S0"3')),
+        ("a character Shift_JIS lacks", "prepareRename", odd, 11, 6, None, ODD_ID.format(7, "S〜4")),
+        ("a continuation mark", "prepareRename", odd, 12, 1, None,
+         "「S&+5」は「&+」を含む ID なので、名前を変えられません（行の最後にあると、次の行を続きの"
+         "行にします）。"),
+        ("a continuation mark within a TradingPort field", "prepareRename", odd, 12, 7, None,
+         ODD_ID.format(16, "S0&+6")),
+    ]
+    for what, method, document, line, character, name, expected in cases:
+        extra = {"newName": name} if name is not None else {}
+        answer = ask(document, method, line, character, **extra)
+        check(answer == expected, "%s of %s:\n  got      %r\n  expected %r" % (
+            method, what, answer, expected))
+    check(server.finish() == 0, "rename session: status 0")
+
+
+def column_in(rows, line, text, nth=1):
+    """The UTF-16 column of the nth text on a line of rows."""
+    at = -1
+    for _ in range(nth):
+        at = rows[line].index(text, at + 1)
+    return utf16_length(rows[line][:at])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", required=True)
@@ -680,6 +925,7 @@ def main():
     test_documents(options, scenarios)
     test_baseline(options, scenarios)
     test_requests(options)
+    test_rename(options, scenarios)
     test_bad_input(options)
     if failures:
         print("%d failures" % len(failures), file=sys.stderr)

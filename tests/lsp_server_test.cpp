@@ -181,7 +181,7 @@ std::vector<Json> Published(const Session& session) {
 
 // Every section's failure or finding is in the diagnostics' own tests; here one finding serves.
 constexpr std::string_view kNoCastle =
-    "StartYear: 1560\nDaimyou {\n\tD01, 甲家, B01, S01, 1\n}\nShiro {\n"
+    "StartYear: 1560\nDaimyou {\n\tD01, 甲家, B01, S01, 1\n\tD02, 乙家, B01, S01, 1\n}\nShiro {\n"
     "\tS01, 一城, HIRAJIRO, 5, 5, 100, 100, 1000, 1000, 10, 10, 1, 1,NO, 0, 0,NO, 0, 0, D02\n}\n"
     "ShiroConnect {\n\tS01, S01, LAND, 1\n}\nBushou {\n"
     "\tB01, 甲, D01, S01, 50, 50, 50, 50, DAIMYOU, 100, 1000, 100, 1530, 1580, FIXED, 0, 1\n}\n";

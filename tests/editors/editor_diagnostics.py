@@ -7,7 +7,9 @@ list of diagnostics that the README names holds as many as there are after openi
 scenario is saved twice: with a character that the editor cannot write in cp932, which must
 leave the file's bytes as they were, and with one it writes, which must give the cp932 bytes of
 the edited text. Neovim also asks for the definition at a route end and for the outline, jumps
-with the README's gd and reports its other mappings and its omnifunc.
+with the README's gd and reports its other mappings and its omnifunc; and, the row typed back,
+renames a castle's id at a route end: the file it writes is the scenario with the id's fields
+changed and nothing else, and the command line finds in it what it found before, the id renamed.
 
 Kate, which has no headless mode of its own, runs on Qt's offscreen platform with the README's
 settings and syntax file: it opens the scenario, and the server it starts must be handed the
@@ -204,6 +206,37 @@ MAPPINGS = {"K": "hover", "gd": "definition", "gr": "references", "\\rn": "renam
             "\\ca": "code_action"}
 
 
+# The castle id renamed at a route end, and its new name.
+RENAMED_ID, NEW_NAME = "S05", "S50"
+
+
+def rename_place(lines):
+    """The place (from 0; a byte column, as Neovim's cursor counts) of the renamed id in the
+    first route that names it."""
+    opener = lines.index("ShiroConnect {")
+    row = next(i for i in range(opener, len(lines))
+               if RENAMED_ID in [f.strip() for f in lines[i].split(",")[:2]])
+    return row, len(lines[row][:lines[row].index(RENAMED_ID)].encode("utf-8"))
+
+
+def check_rename(check, diagnostics, renamed, lines, moved):
+    """The file Neovim wrote after the rename: the scenario's lines with each field that is the
+    id renamed, the diagnostics it showed the command line's for that file, and those findings
+    the ones before with the id renamed."""
+    fields = re.compile(r"(?<=[\t ,])" + RENAMED_ID + r"(?=[ ,]|$)")
+    expected = [fields.sub(NEW_NAME, line) for line in lines]
+    changed = sum(len(fields.findall(line)) for line in lines)
+    results = [compare_answer("the renamed file", "\r\n".join(expected) + "\r\n",
+                              renamed.read_bytes().decode("cp932")),
+               compare_answer("the fields renamed", 4, changed)]
+    word = re.compile(r"(?<![0-9A-Za-z])" + RENAMED_ID + r"(?![0-9A-Za-z])")
+    before = [dict(d, message=word.sub(NEW_NAME, d["message"])) for d in moved]
+    after = reference(check, renamed)
+    results.append(compare("the command line after the rename", before, after))
+    results.append(compare("after the rename", after, diagnostics["renamed"]))
+    return all(results)
+
+
 def check_requests(requests, lines, omnifunc):
     """What the editor's answers were for the definition at a route end and for the outline,
     where gd took the cursor from the route end, its mappings and its omnifunc: those that the
@@ -341,8 +374,10 @@ def main():
     if lines[-1] == "":
         lines.pop()
     (route_line, route_character), _ = route_end(lines[1:])
+    rename_line, rename_column = rename_place(lines)
     broken_line = last_general_row(lines)
-    broken_text = lines[broken_line - 1].split(",")[0] + ","
+    restored_text = lines[broken_line - 1]
+    broken_text = restored_text.split(",")[0] + ","
     lines[broken_line - 1] = broken_text
     broken_scenario = args.work / ("broken-" + scenario.name)
     broken_scenario.write_bytes("\r\n".join(lines).encode("cp932") + b"\r\n")
@@ -350,6 +385,10 @@ def main():
     lines[0] += "～"
     saved_text = "\r\n".join(lines).encode("cp932") + b"\r\n"
     refused_copy = args.work / "after-the-refused-save"
+    # Neovim then types the row back and renames; it writes the renamed buffer to a file of its
+    # own.
+    lines[broken_line - 1] = restored_text
+    renamed = args.work / ("renamed-" + scenario.name)
 
     environment = dict(os.environ, PATH=path, HOME=str(args.work), HOROMINE_CONFIG=str(config),
                        HOROMINE_SCENARIO=str(scenario), HOROMINE_OUTPUT=str(output),
@@ -359,7 +398,10 @@ def main():
                        HOROMINE_ROUTE_CHARACTER=str(route_character),
                        HOROMINE_LIST_COMMAND=listing.group(1),
                        HOROMINE_REFUSED_TEXT=editor["refused"],
-                       HOROMINE_KEPT_TEXT=editor["kept"], HOROMINE_REFUSED_COPY=str(refused_copy))
+                       HOROMINE_KEPT_TEXT=editor["kept"], HOROMINE_REFUSED_COPY=str(refused_copy),
+                       HOROMINE_RESTORED_TEXT=restored_text, HOROMINE_NEW_NAME=NEW_NAME,
+                       HOROMINE_RENAME_LINE=str(rename_line),
+                       HOROMINE_RENAME_COLUMN=str(rename_column), HOROMINE_RENAMED=str(renamed))
     run_editor(editor["command"](config), args.work, environment, 5 * args.deadline, output)
 
     diagnostics = json.loads(output.read_text(encoding="utf-8"))
@@ -379,6 +421,8 @@ def main():
     if editor["omnifunc"]:
         original = re.split(r"\r\n|\r|\n", args.scenario.read_bytes().decode("cp932"))
         results.append(check_requests(diagnostics["requests"], original, editor["omnifunc"]))
+    if "renamed" in diagnostics:
+        results.append(check_rename(args.check, diagnostics, renamed, lines, moved))
     if not all(results):
         return 1
     print(f"{program}: {len(expected)} findings at the command line's lines, one line further "

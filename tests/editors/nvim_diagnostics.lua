@@ -3,7 +3,9 @@
 -- row is cut short as if it were being typed, and how many the README's list then holds; what the
 -- server answers through vim.lsp.buf_request_sync for the definition at a route end and for the
 -- outline, where the README's gd takes the cursor from there, the buffer's mappings and its
--- omnifunc; and how two saves went, one with a character that cp932 lacks, one without.
+-- omnifunc; how two saves went, one with a character that cp932 lacks, one without; and, the row
+-- typed back, what it wrote after renaming a castle's id with vim.lsp.buf.rename at a route end,
+-- as a user does, to a file of its own, with the diagnostics shown for it.
 local config = os.getenv("HOROMINE_CONFIG")
 local scenario = os.getenv("HOROMINE_SCENARIO")
 local output = os.getenv("HOROMINE_OUTPUT")
@@ -16,13 +18,17 @@ local list_command = os.getenv("HOROMINE_LIST_COMMAND")
 local refused_text = os.getenv("HOROMINE_REFUSED_TEXT")
 local kept_text = os.getenv("HOROMINE_KEPT_TEXT")
 local refused_copy = os.getenv("HOROMINE_REFUSED_COPY")
+local rename_line = tonumber(os.getenv("HOROMINE_RENAME_LINE"))
+local rename_column = tonumber(os.getenv("HOROMINE_RENAME_COLUMN"))
+local renamed_output = os.getenv("HOROMINE_RENAMED")
 
 -- Every publication the client receives, counted before vim.diagnostic takes it.
-local publications, last_count = 0, -1
+local publications, last_count, last_version = 0, -1, nil
 local publish = vim.lsp.handlers["textDocument/publishDiagnostics"]
 vim.lsp.handlers["textDocument/publishDiagnostics"] = function(err, result, ctx, handler_config)
     publications = publications + 1
     last_count = #result.diagnostics
+    last_version = result.version
     return publish(err, result, ctx, handler_config)
 end
 
@@ -116,9 +122,28 @@ local ok, failure = pcall(function()
     vim.api.nvim_buf_set_lines(buffer, 0, 1, false, { first .. kept_text })
     vim.cmd("write")
     local saved = { refusal = not written and tostring(refusal) or vim.NIL }
+
+    vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false,
+        { os.getenv("HOROMINE_RESTORED_TEXT") })
+    await(buffer, publications)
+    -- The rename's edits reach the server as changes of their own: its diagnostics are those of
+    -- the buffer's last version.
+    vim.api.nvim_win_set_cursor(0, { rename_line + 1, rename_column })
+    local tick = vim.api.nvim_buf_get_changedtick(buffer)
+    vim.lsp.buf.rename(os.getenv("HOROMINE_NEW_NAME"))
+    local done = vim.wait(deadline_ms, function()
+        return vim.api.nvim_buf_get_changedtick(buffer) ~= tick
+            and last_version == vim.lsp.util.buf_versions[buffer]
+            and #vim.diagnostic.get(buffer) == last_count
+    end, 20)
+    if not done then
+        error("the rename was not made, or not checked, within the deadline")
+    end
+    local renamed = shown(buffer)
+    vim.cmd("silent write! " .. vim.fn.fnameescape(renamed_output))
     local file = assert(io.open(output, "w"))
     file:write(vim.fn.json_encode({ opened = opened, edited = edited, broken = broken,
-        listed = listed, saved = saved, requests = requests }))
+        listed = listed, saved = saved, renamed = renamed, requests = requests }))
     file:close()
 end)
 if not ok then
