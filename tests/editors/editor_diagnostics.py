@@ -382,10 +382,9 @@ def main():
     broken_scenario = args.work / ("broken-" + scenario.name)
     broken_scenario.write_bytes("\r\n".join(lines).encode("cp932") + b"\r\n")
     # The save keeps the line ends the file had, CR LF in the sample.
-    lines[0] += "～"
-    saved_text = "\r\n".join(lines).encode("cp932") + b"\r\n"
+    saved_text = "\r\n".join([lines[0] + "～"] + lines[1:]).encode("cp932") + b"\r\n"
     refused_copy = args.work / "after-the-refused-save"
-    # Neovim then types the row back and renames; it writes the renamed buffer to a file of its
+    # Neovim then types the first line and the row back and renames; it writes the renamed buffer to a file of its
     # own.
     lines[broken_line - 1] = restored_text
     renamed = args.work / ("renamed-" + scenario.name)

@@ -123,6 +123,9 @@ local ok, failure = pcall(function()
     vim.cmd("write")
     local saved = { refusal = not written and tostring(refusal) or vim.NIL }
 
+    -- The first line and the row typed back as they were.
+    vim.api.nvim_buf_set_lines(buffer, 0, 1, false, { first })
+    await(buffer, publications)
     vim.api.nvim_buf_set_lines(buffer, broken_line - 1, broken_line, false,
         { os.getenv("HOROMINE_RESTORED_TEXT") })
     await(buffer, publications)
